@@ -1,0 +1,37 @@
+// Opening names for redirections and program files, with the special /dev/ names.
+#include <fcntl.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "io/redirect.h"
+#include "main/globals.h"
+
+// The descriptor a special name stands for: 0 or more, -1 for a /dev/fd/ name
+// that is not a descriptor number, -2 for a name that is not special.
+static int special_descriptor(const char *name) {
+  if (strcmp(name, "/dev/stdin") == 0) return 0;
+  if (strcmp(name, "/dev/stdout") == 0) return 1;
+  if (strcmp(name, "/dev/stderr") == 0) return 2;
+  if (strncmp(name, "/dev/fd/", 8) == 0) {
+    int n;
+    if (sscanf(name + 8, "%d", &n) == 1 && n >= 0) return n;
+    return -1;
+  }
+  return -2;
+}
+
+int open_name(const char *name, const char *mode) {
+  if (!strict_mode) {
+    int fd = special_descriptor(name);
+    if (fd != -2) return fd;
+  }
+  int flags;
+  switch (mode[0]) {
+    case 'r': flags = O_RDONLY; break;
+    case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    default: return -1;
+  }
+  return open(name, flags | O_CLOEXEC, 0666);
+}

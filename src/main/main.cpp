@@ -1,0 +1,172 @@
+// Start-up and the main sequence: options, program source, parse, BEGIN, input, END, close, exit.
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "io/input.h"
+#include "io/redirect.h"
+#include "main/globals.h"
+#include "main/options.h"
+#include "parse/parse.h"
+#include "regex/regex.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+static const char version_line[] = "yawk version " YAWK_VERSION "\n";
+static const char notice_text[] =
+    ", an interpreter for the AWK language.\n"
+    "Invoked as awk it keeps to the language without extensions.\n";
+
+// interpreter threads get this much stack: deep programs recurse deeply
+constexpr size_t INTERP_STACK = size_t(1) << 30;
+
+[[noreturn]] static void print_usage() {
+  fprintf(stderr, "usage: %s %s file ...\n       %s %s file ...\n", invocation_name,
+          "[ -v ] [ -Ffs ] -f progfile [ -- ]", invocation_name, "[ -v ] [ -Ffs ] [ -- ] 'program'");
+  exit(11);
+}
+
+static void print_notice() {
+  fwrite(version_line, 1, strlen(version_line) - 1, stderr);
+  fputs(notice_text, stderr);
+  fflush(stderr);
+}
+
+// -F: FS becomes the first character of the argument alone
+static void set_field_separator(const char *arg) {
+  char c = arg[0];
+  if (strict_mode && strcmp(arg, "t") == 0) c = '\t';
+  node **slot = get_lvalue(FS_var, true);
+  *slot = new_string(&c, 1);
+  drop_ref();
+}
+
+// Create the temporary copy of the program operand exclusively, under an
+// unpredictable name "<dir>/qx......".  Tries TMP (or "."), then, when TMP is
+// unset, TMPDIR and /tmp.  Returns the open stream and sets name.
+static FILE *create_program_file(std::string &name) {
+  const char *tmp = getenv("TMP");
+  std::string dirs[3];
+  int ndirs = 0;
+  dirs[ndirs++] = tmp ? tmp : ".";
+  if (tmp == nullptr) {
+    const char *tmpdir = getenv("TMPDIR");
+    if (tmpdir && *tmpdir) dirs[ndirs++] = tmpdir;
+    dirs[ndirs++] = "/tmp";
+  }
+  int first_errno = 0;
+  for (int i = 0; i < ndirs; i++) {
+    std::string candidate = dirs[i] + "/qxXXXXXX";
+    int fd = mkstemp(candidate.data());  // exclusive, mode 0600
+    if (fd >= 0) {
+      FILE *f = fdopen(fd, "w");
+      if (f != nullptr) {
+        name = candidate;
+        return f;
+      }
+      close(fd);
+      unlink(candidate.c_str());
+    }
+    if (first_errno == 0) first_errno = errno;
+  }
+  fatal_error("could not save source prog in temp file (%s)", strerror(first_errno));
+}
+
+static void save_program_operand(const char *text) {
+  std::string name;
+  FILE *f = create_program_file(name);
+  size_t len = strlen(text);
+  errno = 0;
+  if (len != 0 && fwrite(text, len, 1, f) == 0) {
+    int e = errno;
+    fclose(f);
+    unlink(name.c_str());
+    fatal_error("could not write source program to temp file (%s)", strerror(e));
+  }
+  if (len == 0 || text[len - 1] != '\n') fputc('\n', f);
+  if (fclose(f) != 0) {
+    int e = errno;
+    unlink(name.c_str());
+    fatal_error("could not write source program to temp file (%s)", strerror(e));
+  }
+  program_files.push_back(strdup(name.c_str()));
+  last_program_file = 0;
+  temp_program = true;
+}
+
+struct run_args {
+  int argc;
+  char **argv;
+};
+
+[[noreturn]] static void run(int argc, char **argv) {
+  invocation_name = argv[0];
+  if (argc < 2) print_usage();
+  rx_set_syntax(99);
+  init_null_string_node();
+  init_special_vars();
+  program_files.reserve(8);
+
+  const char *base = strrchr(invocation_name, '/');
+  base = base ? base + 1 : invocation_name;
+  const char *options = "F:f:vV";
+  if (strcmp(base, "awk") == 0) {
+    strict_mode = true;
+    options = "F:f:v";
+  }
+  int c;
+  while ((c = scan_option(argc, argv, options)) != -1) {
+    switch (c) {
+      case 'F': set_field_separator(optarg_); break;
+      case 'f':
+        last_program_file++;
+        program_files.push_back(optarg_);
+        break;
+      case 'v': fprintf(stderr, "%s", version_line); break;
+      case 'V': print_notice(); break;
+      default: break;  // the scanner has spoken
+    }
+  }
+  if (last_program_file == -1) {
+    if (optind_ >= argc) print_usage();
+    save_program_operand(argv[optind_]);
+    optind_++;
+  }
+  init_argv(optind_, argc, argv, invocation_name);
+
+  if (parse_program() != 0 || syntax_error_count != 0) exit(1);
+  init_fields();
+  if (begin_rules) exec_stmt(begin_rules);
+  if (!exit_pending && (main_rules || end_rules)) process_input();
+  if (end_rules) exec_stmt(end_rules);
+  int failures = close_all_redirs();
+  int status = exit_status;
+  if (failures != 0 && status == 0) status = 1;
+  exit(status);
+}
+
+static void *run_thread(void *p) {
+  run_args *a = static_cast<run_args *>(p);
+  run(a->argc, a->argv);
+}
+
+int main(int argc, char **argv) {
+  // the whole run happens on a thread with a large stack; exit() ends the process
+  run_args args{argc, argv};
+  pthread_attr_t attr;
+  pthread_t thread;
+  if (pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, INTERP_STACK) == 0 &&
+      pthread_create(&thread, &attr, run_thread, &args) == 0) {
+    pthread_join(thread, nullptr);
+    return 0;
+  }
+  run(argc, argv);  // no thread to be had: run here
+}

@@ -1,0 +1,311 @@
+// Value constructors and the conversions between numbers and strings.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "main/globals.h"
+#include "value/diag.h"
+#include "value/value.h"
+
+node *new_number(double x) {
+  node *n = newnode(N_value);
+  n->number = x;
+  n->string = nullptr;
+  n->string_length = 0;
+  n->ref_count = 0;
+  n->flags = F_OWNED | F_NUMBER;
+  return n;
+}
+
+node *temp_number(double x) {
+  node *n = new_number(x);
+  n->flags |= F_TEMPORARY;
+  return n;
+}
+
+// copy s[0..len) into fresh storage; the copied text names the failure
+static char *copy_text(const char *s, size_t len) {
+  char *p = static_cast<char *>(malloc(len + 1));
+  if (p == nullptr) {
+    std::string what(s, len < 64 ? len : 64);
+    alloc_or_die(static_cast<size_t>(-1) / 2, what.c_str());
+  }
+  if (len) memcpy(p, s, len);
+  p[len] = '\0';
+  return p;
+}
+
+node *new_string(const char *s, size_t len) {
+  node *n = newnode(N_value);
+  if (len == DECODE_CONSTANT) {
+    // the constant runs up to its closing quote: decode a copy in place
+    char *text = copy_text(s, strlen(s));
+    len = decode_string_constant(text);
+    text[len] = '\0';
+    n->string = text;
+  } else {
+    n->string = copy_text(s, len);
+  }
+  n->string_length = len;
+  n->ref_count = 1;
+  n->number = 0;
+  n->flags = F_OWNED | F_STRING;
+  return n;
+}
+
+node *temp_string(const char *s, size_t len) {
+  node *n = new_string(s, len);
+  n->flags |= F_TEMPORARY;
+  return n;
+}
+
+static int hex_value(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+size_t decode_string_constant(char *text) {
+  char *in = text, *out = text;
+  for (;;) {
+    char c = *in++;
+    if (c == '\0') BAIL_OUT();
+    if (c == '"') break;
+    if (c != '\\') {
+      *out++ = c;
+      continue;
+    }
+    c = *in++;
+    switch (c) {
+      case '\0':
+        BAIL_OUT();
+      case '"':
+      case '\'':
+      case '\\':
+        *out++ = c;
+        break;
+      case 'a':
+      case 'v':
+        if (strict_mode) {
+          *out++ = '\\';
+          *out++ = c;
+        } else {
+          *out++ = c == 'a' ? '\a' : '\v';
+        }
+        break;
+      case 'b': *out++ = '\b'; break;
+      case 'f': *out++ = '\f'; break;
+      case 'n': *out++ = '\n'; break;
+      case 'r': *out++ = '\r'; break;
+      case 't': *out++ = '\t'; break;
+      case 'x':
+        if (strict_mode) {
+          *out++ = '\\';
+          *out++ = 'x';
+        } else {
+          unsigned value = 0;
+          while (hex_value(static_cast<unsigned char>(*in)) >= 0)
+            value = value * 16 + static_cast<unsigned>(hex_value(static_cast<unsigned char>(*in++)));
+          *out++ = static_cast<char>(value & 0xff);
+        }
+        break;
+      default:
+        if (c >= '0' && c <= '7') {
+          unsigned value = static_cast<unsigned>(c - '0');
+          for (int i = 0; i < 2 && *in >= '0' && *in <= '7'; i++)
+            value = value * 8 + static_cast<unsigned>(*in++ - '0');
+          *out++ = static_cast<char>(value & 0xff);
+        } else {
+          *out++ = '\\';
+          *out++ = c;
+        }
+        break;
+    }
+  }
+  return static_cast<size_t>(out - text);
+}
+
+// the longest decimal prefix after blanks and tabs; 0 when there is none
+double string_to_number(const char *s, size_t len) {
+  size_t i = 0;
+  while (i < len && (s[i] == ' ' || s[i] == '\t')) i++;
+  size_t start = i;
+  if (i < len && (s[i] == '+' || s[i] == '-')) i++;
+  size_t digits = 0;
+  while (i < len && s[i] >= '0' && s[i] <= '9') i++, digits++;
+  if (i < len && s[i] == '.') {
+    i++;
+    while (i < len && s[i] >= '0' && s[i] <= '9') i++, digits++;
+  }
+  if (digits == 0) return 0;
+  if (i < len && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < len && (s[j] == '+' || s[j] == '-')) j++;
+    if (j < len && s[j] >= '0' && s[j] <= '9') {
+      while (j < len && s[j] >= '0' && s[j] <= '9') j++;
+      i = j;
+    }
+  }
+  // strtod on a bounded copy: the text need not be terminated where the prefix ends
+  char small[64];
+  size_t n = i - start;
+  if (n < sizeof small) {
+    memcpy(small, s + start, n);
+    small[n] = '\0';
+    return strtod(small, nullptr);
+  }
+  std::string big(s + start, n);
+  return strtod(big.c_str(), nullptr);
+}
+
+double to_number(node *n) {
+  n->number = (n->flags & F_STRING) ? string_to_number(n->string, n->string_length) : 0;
+  n->flags |= F_NUMBER;
+  return n->number;
+}
+
+static const char *const digit_text[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+// the current OFMT text, or "%.6g" before the variable exists
+static const char *ofmt_text() {
+  if (OFMT_var == nullptr || OFMT_var->held_value == nullptr) return "%.6g";
+  node *v = string_of(OFMT_var->held_value);
+  return v->string;
+}
+
+// How one OFMT text is used: a checked copy that takes exactly one argument of a
+// known type, so that a format like "%s" or "%d%d" cannot misread the stack.
+struct ofmt_plan {
+  std::string source;  // the OFMT text this plan was made from
+  std::string format;  // the checked format
+  char arg_kind;       // 'f' a double, 'i' a long, 0 no argument
+};
+
+static void plan_format(ofmt_plan &plan, const char *fmt) {
+  plan.source = fmt;
+  plan.format.clear();
+  plan.arg_kind = 0;
+  for (const char *p = fmt; *p; p++) {
+    if (*p != '%') {
+      plan.format += *p;
+      continue;
+    }
+    if (p[1] == '%') {
+      plan.format += "%%";
+      p++;
+      continue;
+    }
+    const char *q = p + 1;
+    while (*q && strchr("-+ #0", *q)) q++;
+    while (*q >= '0' && *q <= '9') q++;
+    if (*q == '.') {
+      q++;
+      while (*q >= '0' && *q <= '9') q++;
+    }
+    const char *mods = q;
+    while (*q && strchr("hlLqjzt", *q)) q++;
+    if (plan.arg_kind == 0 && *q && strchr("eEfFgGaA", *q)) {
+      plan.format.append(p, static_cast<size_t>(mods - p));
+      plan.format += *q;
+      plan.arg_kind = 'f';
+      p = q;
+    } else if (plan.arg_kind == 0 && *q && strchr("diouxXc", *q)) {
+      plan.format.append(p, static_cast<size_t>(mods - p));
+      plan.format += 'l';
+      plan.format += *q;
+      plan.arg_kind = 'i';
+      p = q;
+    } else {
+      plan.format += "%%";  // anything else stands for itself
+    }
+  }
+}
+
+// format x with a user format, growing into big when buf is too small
+static size_t format_with(const char *fmt, double x, char *out, size_t out_size) {
+  static ofmt_plan plan{"", "", 0};
+  if (plan.source != fmt) plan_format(plan, fmt);
+  int len;
+  if (plan.arg_kind == 'f')
+    len = snprintf(out, out_size, plan.format.c_str(), x);
+  else if (plan.arg_kind == 'i')
+    len = snprintf(out, out_size, plan.format.c_str(),
+                   std::isfinite(x) && std::fabs(x) < 9.2e18 ? static_cast<long>(x) : 0L);
+  else
+    len = snprintf(out, out_size, plan.format.c_str(), 0);
+  return len < 0 ? 0 : static_cast<size_t>(len);
+}
+
+size_t number_to_text(double x, char *out, size_t out_size) {
+  const char *fmt = ofmt_text();
+  if (strcmp(fmt, "%.6g") == 0) {
+    if (x >= INT32_MIN && x <= INT32_MAX && static_cast<double>(static_cast<int32_t>(x)) == x)
+      return static_cast<size_t>(snprintf(out, out_size, "%.11g", x));
+    return static_cast<size_t>(snprintf(out, out_size, "%.6g", x));
+  }
+  return format_with(fmt, x, out, out_size);
+}
+
+node *force_string(node *n) {
+  double x = n->number;
+  char buf[128];
+  const char *text;
+  size_t len;
+  std::string big;
+  if (x >= 0 && x <= 9 && static_cast<double>(static_cast<int>(x)) == x &&
+      strcmp(ofmt_text(), "%.6g") == 0) {
+    text = digit_text[static_cast<int>(x)];
+    len = 1;
+  } else {
+    len = number_to_text(x, buf, sizeof buf);
+    text = buf;
+    if (len >= sizeof buf) {  // an OFMT asking for very many digits
+      big.resize(len + 1);
+      number_to_text(x, big.data(), len + 1);
+      text = big.c_str();
+    }
+  }
+  char *p = static_cast<char *>(malloc(len + 1));
+  if (p == nullptr) alloc_or_die(static_cast<size_t>(-1) / 2, "force_string");
+  memcpy(p, text, len + 1);
+  n->string = p;
+  n->string_length = len;
+  n->ref_count = 1;
+  n->flags |= F_STRING;
+  return n;
+}
+
+bool is_numeric_string(const char *s) {
+  if (*s == '\0') return false;
+  if (*s == '-') s++;
+  if (!((*s >= '0' && *s <= '9') || *s == '.')) return false;
+  while (*s >= '0' && *s <= '9') s++;
+  if (*s == '.') {
+    s++;
+    while (*s >= '0' && *s <= '9') s++;
+  }
+  return *s == '\0';
+}
+
+void store_number(node **slot, double x) {
+  node *old = *slot;
+  if (old == null_string_node) {
+    *slot = new_number(x);
+    pending_release = nullptr;
+    return;
+  }
+  if (old->ref_count > 1 && (old->flags & F_STRING)) {
+    *slot = new_number(x);
+    return;
+  }
+  if ((old->flags & F_STRING) && (old->flags & (F_OWNED | F_TEMPORARY))) free(old->string);
+  old->string = nullptr;
+  old->number = x;
+  old->flags = static_cast<uint8_t>((old->flags | F_NUMBER) & ~F_STRING);
+  old->ref_count = 0;
+  pending_release = nullptr;
+}

@@ -1,0 +1,198 @@
+// The node record shared by syntax trees, variables, array elements, fields and values.
+#ifndef YAWK_VALUE_NODE_H
+#define YAWK_VALUE_NODE_H
+
+#include <cstddef>
+#include <cstdint>
+
+struct node;
+struct rx_pattern;
+struct assoc_table;
+struct for_header;
+
+// a built-in routine: takes the argument list, returns a value node
+using builtin_fn = node *(*)(node *args);
+
+// node kinds; the numbers are stored in the record and some double as token values
+enum node_kind : uint16_t {
+  N_none = 0,
+  N_multiply = 1,
+  N_divide = 2,
+  N_remainder = 3,
+  N_add = 4,
+  N_subtract = 5,
+  N_pattern_pair = 6,
+  N_element_ref = 7,
+  N_concatenate = 8,
+  N_pre_inc = 9,
+  N_pre_dec = 10,
+  N_post_inc = 11,
+  N_post_dec = 12,
+  N_negate = 13,
+  N_field_ref = 14,
+  N_store = 15,
+  N_store_multiply = 16,
+  N_store_divide = 17,
+  N_store_remainder = 18,
+  N_store_add = 19,
+  N_store_subtract = 20,
+  N_logical_and = 21,
+  N_logical_or = 22,
+  N_cmp_eq = 23,
+  N_cmp_ne = 24,
+  N_cmp_lt = 25,
+  N_cmp_gt = 26,
+  N_cmp_le = 27,
+  N_cmp_ge = 28,
+  N_logical_not = 29,
+  N_regex_match = 30,
+  N_regex_nomatch = 31,
+  // 32 to 34 unused
+  N_rule_chain = 35,
+  N_rule = 36,
+  N_stmt_chain = 37,
+  N_branch_pair = 38,
+  N_expr_chain = 39,
+  N_param = 40,
+  // 41, 42 unused
+  N_if = 43,
+  N_while = 44,
+  N_for = 45,
+  N_for_in = 46,
+  N_break = 47,
+  N_continue = 48,
+  N_print = 49,
+  N_printf = 50,
+  N_next = 51,
+  N_exit = 52,
+  N_do = 53,
+  N_return = 54,
+  N_delete = 55,
+  N_out_file = 56,
+  N_out_append = 57,
+  N_out_command = 58,
+  N_in_command = 59,
+  N_in_file = 60,
+  N_variable = 61,
+  N_array_variable = 62,
+  N_builtin_call = 63,
+  N_range = 64,
+  N_membership = 65,
+  N_function_keyword = 66,
+  N_function_def = 67,
+  N_user_call = 68,
+  N_getline = 69,
+  N_sub = 70,
+  N_gsub = 71,
+  N_match_call = 72,
+  N_conditional = 73,
+  N_power = 74,
+  N_store_power = 75,
+  N_regex_const = 76,
+  // 77 unused
+  N_value = 78,
+  N_hash_entry = 79,
+  N_array_element = 80,
+};
+
+// flag bits
+enum : uint8_t {
+  F_OWNED = 0x01,      // owned by a holder; its string storage belongs to it
+  F_TEMPORARY = 0x02,  // a temporary result: release_temp it or take it with dupnode
+  F_PERMANENT = 0x04,  // never released (null_string_node only)
+  F_NUMBER = 0x08,     // number is current
+  F_STRING = 0x10,     // string and string_length are current
+};
+
+// a reference count that has reached this value sticks: the node is never released
+constexpr uint32_t REF_COUNT_STICKY = UINT32_MAX;
+
+// the header block of a for loop: init, cond, incr (for-in: variable, null, array)
+struct for_header {
+  node *init;
+  node *cond;
+  node *incr;
+};
+
+// The one record.  The first three slots are read through the view that the
+// kind selects; see the comments on each view.
+struct node {
+  union {
+    double number;  // N_value
+    struct {        // tree nodes
+      node *left;
+      node *right;
+    };
+    struct {  // N_variable, N_array_variable (and a parameter holder of a call frame)
+      node *held_value;
+      assoc_table *array_table;
+    };
+    struct {  // N_regex_const
+      char *regex_text;
+      rx_pattern *pattern;
+    };
+    struct {  // N_param
+      char *param_name;
+      node *next_param;
+    };
+    struct {  // N_builtin_call
+      node *args;
+      builtin_fn routine;
+    };
+    struct {  // N_range
+      node *pair;
+      size_t in_range;
+    };
+    struct {  // N_none holder of N_for / N_for_in
+      node *holder_unused;
+      for_header *header;
+    };
+    struct {  // N_hash_entry (symbol table)
+      node *hash_next;
+      node *symbol;
+    };
+  };
+  union {
+    char *string;             // N_value
+    const char *source_file;  // tree nodes
+    const char *var_name;     // variables
+    char *entry_name;         // N_hash_entry
+  };
+  union {
+    size_t string_length;  // N_value
+    size_t source_line;    // tree nodes
+    size_t param_slot;     // N_param
+    size_t name_length;    // N_hash_entry
+  };
+  uint32_t ref_count;  // N_value: holders sharing the string; N_regex_const: folding state
+  uint16_t kind;
+  uint8_t flags;
+};
+
+// the permanent value: number 0 and the empty string
+extern node *null_string_node;
+
+// the node that the next drop_ref acts on
+extern node *pending_release;
+
+// Take a node from the pool with the kind set and flags exactly F_OWNED.  No
+// other slot is cleared.
+node *newnode(int kind);
+
+// Return a node to the pool (first in, first out).  Its string is already released.
+void recycle_node(node *n);
+
+// Make a value available to one more holder; returns the node that holder keeps.
+node *dupnode(node *n);
+
+// Drop one holder's claim on pending_release, releasing what is no longer
+// claimed; clears the slot.
+void drop_ref();
+
+// Release n through drop_ref if it is a temporary; do nothing otherwise.
+void release_temp(node *n);
+
+// Make null_string_node (start-up).
+void init_null_string_node();
+
+#endif

@@ -1,0 +1,60 @@
+// Constructors of value nodes and the conversions between numbers and strings.
+#ifndef YAWK_VALUE_VALUE_H
+#define YAWK_VALUE_VALUE_H
+
+#include <cstddef>
+
+#include "value/node.h"
+
+// the length that asks new_string to decode a string constant of the program text
+constexpr size_t DECODE_CONSTANT = static_cast<size_t>(-1);
+
+// A new owned number value (F_OWNED | F_NUMBER, ref_count 0).
+node *new_number(double x);
+
+// As new_number, plus F_TEMPORARY.
+node *temp_number(double x);
+
+// A new owned string value with its own NUL-terminated copy of s[0..len)
+// (ref_count 1, flags F_OWNED | F_STRING).  With len DECODE_CONSTANT, s is the
+// text of a string constant after its opening quote, up to and including the
+// closing quote; its escapes are decoded first.
+node *new_string(const char *s, size_t len);
+
+// As new_string, plus F_TEMPORARY.
+node *temp_string(const char *s, size_t len);
+
+// Decode the escapes of a string constant in place: text runs up to the closing
+// double quote.  Returns the decoded length.  Used by new_string.
+size_t decode_string_constant(char *text);
+
+// The number of the string of n (blanks and tabs skipped, longest decimal
+// prefix); caches it in n and sets F_NUMBER.
+double to_number(node *n);
+
+// The numeric value of a string, by the same rule as to_number.
+double string_to_number(const char *s, size_t len);
+
+// Give n the string form of its number (integer shortcut under "%.6g",
+// otherwise OFMT); sets F_STRING.  Returns n.
+node *force_string(node *n);
+
+// Format the number x the way force_string would, into out (any length).
+// Returns the length of the text written; out receives a NUL-terminated copy.
+// Used where a number's text is needed without a node.
+size_t number_to_text(double x, char *out, size_t out_size);
+
+// True when the whole NUL-terminated string is numeric: an optional minus,
+// digits with an optional decimal point; no exponent, no blanks, no plus.
+bool is_numeric_string(const char *s);
+
+// Make the value slot hold the number x, reusing its node when not shared.
+void store_number(node **slot, double x);
+
+// The number of a value node, converting only when F_NUMBER is clear.
+inline double number_of(node *n) { return (n->flags & F_NUMBER) ? n->number : to_number(n); }
+
+// The node with its string form current.
+inline node *string_of(node *n) { return (n->flags & F_STRING) ? n : force_string(n); }
+
+#endif
