@@ -4,21 +4,21 @@
 #include "value/node.h"
 #include "value/value.h"
 
-long field_assigned = -1;
+__attribute__((weak)) long field_assigned = -1;
 
 // a bare FS holder so that -F can be stored before the interpreter exists
 static node fs_holder;
 
-void init_special_vars() {
+__attribute__((weak)) void init_special_vars() {
   fs_holder.kind = N_variable;
   fs_holder.held_value = null_string_node;
   FS_var = &fs_holder;
 }
 
-node **get_lvalue(node *tree, bool) {
+__attribute__((weak)) node **get_lvalue(node *tree, bool) {
   pending_release = tree->held_value;
   return &tree->held_value;
 }
 
-void init_argv(int, int, char **, const char *) {}
-int exec_stmt(node *) { return 1; }
+__attribute__((weak)) void init_argv(int, int, char **, const char *) {}
+__attribute__((weak)) int exec_stmt(node *) { return 1; }

@@ -3,6 +3,6 @@
 #include "io/input.h"
 #include "io/redirect.h"
 
-void init_fields() {}
-void process_input() {}
-int close_all_redirs() { return 0; }
+__attribute__((weak)) void init_fields() {}
+__attribute__((weak)) void process_input() {}
+__attribute__((weak)) int close_all_redirs() { return 0; }

@@ -1,4 +1,4 @@
 // Placeholders for the regex routines that start-up calls before the engine exists.
 #include "regex/regex.h"
 
-void rx_set_syntax(int) {}
+__attribute__((weak)) void rx_set_syntax(int) {}
