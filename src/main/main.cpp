@@ -85,7 +85,7 @@ static void save_program_operand(const char *text) {
   FILE *f = create_program_file(name);
   size_t len = strlen(text);
   errno = 0;
-  if (len != 0 && fwrite(text, len, 1, f) == 0) {
+  if (len == 0 || fwrite(text, len, 1, f) == 0) {
     int e = errno;
     fclose(f);
     unlink(name.c_str());

@@ -1,0 +1,22 @@
+#!/bin/sh
+# Install the build tools yawk needs when they are missing (Debian).  As root
+# this runs apt-get; otherwise it prints the command to run and stops.
+set -e
+missing=""
+command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
+command -v g++ >/dev/null 2>&1 || missing="$missing g++"
+command -v make >/dev/null 2>&1 || missing="$missing make"
+command -v bison >/dev/null 2>&1 || missing="$missing bison"
+command -v python3 >/dev/null 2>&1 || missing="$missing python3"
+[ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  echo "installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq $missing
+else
+  echo "missing build tools:$missing"
+  echo "run as root:  apt-get install -y$missing"
+  exit 1
+fi
