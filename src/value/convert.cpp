@@ -172,8 +172,12 @@ static const char *const digit_text[10] = {"0", "1", "2", "3", "4", "5", "6", "7
 
 // the current OFMT text, or "%.6g" before the variable exists
 static const char *ofmt_text() {
-  if (OFMT_var == nullptr || OFMT_var->held_value == nullptr) return "%.6g";
+  static bool converting = false;
+  if (OFMT_var == nullptr || OFMT_var->held_value == nullptr || converting) return "%.6g";
+  // a number stored in OFMT is itself converted under the default format
+  converting = true;
   node *v = string_of(OFMT_var->held_value);
+  converting = false;
   return v->string;
 }
 

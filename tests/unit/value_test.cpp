@@ -1,0 +1,194 @@
+// Unit tests of the value life cycle and the number/string conversions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "main/globals.h"
+#include "value/node.h"
+#include "value/value.h"
+
+namespace {
+
+struct ValueTest : ::testing::Test {
+  node ofmt_holder{};
+  void SetUp() override {
+    if (null_string_node == nullptr) init_null_string_node();
+    strict_mode = false;
+    ofmt_holder.kind = N_variable;
+    ofmt_holder.held_value = nullptr;
+    OFMT_var = &ofmt_holder;
+  }
+  void TearDown() override {
+    OFMT_var = nullptr;
+    strict_mode = false;
+  }
+  void set_ofmt(const char *text) { ofmt_holder.held_value = new_string(text, strlen(text)); }
+  std::string text_of(double x) {
+    node *n = new_number(x);
+    force_string(n);
+    std::string s(n->string, n->string_length);
+    pending_release = n;
+    drop_ref();
+    return s;
+  }
+  std::string decode(const char *body) {
+    node *n = new_string(body, DECODE_CONSTANT);
+    std::string s(n->string, n->string_length);
+    pending_release = n;
+    drop_ref();
+    return s;
+  }
+};
+
+TEST_F(ValueTest, SharedStringsAreCountedNotCopied) {
+  node *v = new_string("shared", 6);
+  node *holders[10];
+  for (auto &h : holders) {
+    h = dupnode(v);
+    EXPECT_EQ(h, v);
+  }
+  EXPECT_EQ(v->ref_count, 11u);
+  for (auto &h : holders) {
+    pending_release = h;
+    drop_ref();
+  }
+  EXPECT_EQ(v->ref_count, 1u);
+  EXPECT_STREQ(v->string, "shared");
+  EXPECT_EQ(pending_release, nullptr);
+}
+
+TEST_F(ValueTest, StickyCountIsNeverReleased) {
+  node *v = new_string("x", 1);
+  v->ref_count = REF_COUNT_STICKY;
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(dupnode(v), v);
+    pending_release = v;
+    drop_ref();
+  }
+  EXPECT_EQ(v->ref_count, REF_COUNT_STICKY);
+  EXPECT_STREQ(v->string, "x");
+}
+
+TEST_F(ValueTest, TemporariesAreTakenOverOrReleased) {
+  node *t = temp_string("abc", 3);
+  node *kept = dupnode(t);
+  EXPECT_EQ(kept, t);
+  EXPECT_FALSE(kept->flags & F_TEMPORARY);
+  EXPECT_TRUE(kept->flags & F_OWNED);
+  release_temp(kept);  // no longer a temporary: nothing happens
+  EXPECT_STREQ(kept->string, "abc");
+  node *n = temp_number(4);
+  release_temp(n);
+  EXPECT_EQ(pending_release, nullptr);
+}
+
+TEST_F(ValueTest, NullStringAndNumbersAreCopiedByDupnode) {
+  node *c = dupnode(null_string_node);
+  EXPECT_NE(c, null_string_node);
+  EXPECT_NE(c->string, null_string_node->string);
+  EXPECT_EQ(c->string_length, 0u);
+  EXPECT_FALSE(c->flags & F_PERMANENT);
+  node *n = new_number(7);
+  node *m = dupnode(n);
+  EXPECT_NE(m, n);
+  EXPECT_EQ(m->number, 7);
+  pending_release = null_string_node;
+  drop_ref();  // the permanent node survives any release
+  EXPECT_STREQ(null_string_node->string, "");
+}
+
+TEST_F(ValueTest, NumberToString) {
+  struct {
+    double x;
+    const char *text;
+  } cases[] = {{3, "3"},          {-7, "-7"},         {100000, "100000"}, {2147483647, "2147483647"},
+               {0.5, "0.5"},      {123456.7, "123457"}, {2147483648.0, "2.14748e+09"},
+               {-2147483648.0, "-2147483648"}, {1e100, "1e+100"}, {0, "0"}, {9, "9"}};
+  for (auto &c : cases) EXPECT_EQ(text_of(c.x), c.text) << c.x;
+}
+
+TEST_F(ValueTest, OfmtIsUsedForEveryNumberWhenNotDefault) {
+  set_ofmt("%.2f");
+  EXPECT_EQ(text_of(3), "3.00");
+  EXPECT_EQ(text_of(0.125), "0.12");
+  // a conversion that takes no number stands for itself; only one number is read
+  set_ofmt("%s|%d|%d");
+  EXPECT_EQ(text_of(1), "%s|1|%d");
+  set_ofmt("%d items");
+  EXPECT_EQ(text_of(42.9), "42 items");
+  // a number stored in OFMT is converted under the default format, not by itself
+  ofmt_holder.held_value = new_number(5.5);
+  EXPECT_EQ(text_of(2.5), "5.5");
+  // very long results are not cut
+  set_ofmt("%.300f");
+  EXPECT_EQ(text_of(1).size(), 302u);
+}
+
+TEST_F(ValueTest, StringToNumber) {
+  struct {
+    const char *s;
+    double x;
+  } cases[] = {{" 12abc", 12}, {"abc", 0}, {"1e3", 1000}, {"\t-3.5x", -3.5}, {"+4", 4},
+               {".5", 0.5},    {"1e", 1},  {"1e+", 1},   {"\n5", 0},       {"", 0},
+               {"-", 0},       {"0x10", 0}, {"007", 7}};
+  for (auto &c : cases) EXPECT_EQ(string_to_number(c.s, strlen(c.s)), c.x) << c.s;
+  // the length bounds the text: no terminator is needed
+  EXPECT_EQ(string_to_number("123456", 3), 123);
+}
+
+TEST_F(ValueTest, NumericStrings) {
+  const char *numeric[] = {"12", "-3.5", "007", ".", "-.", "5.", "0"};
+  const char *not_numeric[] = {"+1", " 1", "1e3", "1.2.3", "-", "", "1 ", "--1", "abc"};
+  for (auto s : numeric) EXPECT_TRUE(is_numeric_string(s)) << s;
+  for (auto s : not_numeric) EXPECT_FALSE(is_numeric_string(s)) << s;
+}
+
+TEST_F(ValueTest, StringConstantEscapes) {
+  struct {
+    const char *body;
+    const char *text;
+    size_t len;
+  } cases[] = {{"\\101\"", "A", 1},         {"\\1011\"", "A1", 2},      {"\\x41\"", "A", 1},
+               {"\\x4a4B\"", "K", 1},       {"\\x\"", "\0", 1},          {"\\q\"", "\\q", 2},
+               {"a\\\"b\"", "a\"b", 3},     {"\\\\\"", "\\", 1},         {"\\'\"", "'", 1},
+               {"\\a\\v\\b\\f\"", "\a\v\b\f", 4}, {"\\n\\r\\t\"", "\n\r\t", 3}, {"\\0z\"", "\0z", 2},
+               {"tail\" ignored\"", "tail", 4}};
+  for (auto &c : cases) EXPECT_EQ(decode(c.body), std::string(c.text, c.len)) << c.body;
+  strict_mode = true;
+  EXPECT_EQ(decode("\\x41\""), "\\x41");
+  EXPECT_EQ(decode("\\a\\v\""), "\\a\\v");
+  EXPECT_EQ(decode("\\101\\t\""), "A\t");
+}
+
+TEST_F(ValueTest, StoreNumberLeavesSharersAlone) {
+  node *v = new_string("10", 2);
+  node *a = dupnode(v);
+  node *b = dupnode(v);
+  node *slot = b;
+  pending_release = slot;  // as the lvalue resolver leaves it
+  store_number(&slot, 5);
+  drop_ref();
+  EXPECT_NE(slot, v);
+  EXPECT_EQ(slot->number, 5);
+  EXPECT_STREQ(a->string, "10");
+  EXPECT_EQ(v->ref_count, 2u);
+  // an unshared slot is reused in place and survives the following drop_ref
+  node *own = new_number(1);
+  node *slot2 = own;
+  pending_release = slot2;
+  store_number(&slot2, 2);
+  drop_ref();
+  EXPECT_EQ(slot2, own);
+  EXPECT_EQ(own->number, 2);
+  EXPECT_EQ(own->flags & (F_NUMBER | F_STRING), F_NUMBER);
+  // the permanent node is replaced, never changed
+  node *slot3 = null_string_node;
+  pending_release = slot3;
+  store_number(&slot3, 9);
+  drop_ref();
+  EXPECT_NE(slot3, null_string_node);
+  EXPECT_EQ(null_string_node->number, 0);
+}
+
+}  // namespace
