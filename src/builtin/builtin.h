@@ -6,10 +6,15 @@
 
 struct node;
 
-// the format engine, also the routine of sprintf
+// The format engine, also the routine of sprintf.  args is the argument list
+// (N_expr_chain cells); its first expression is the format.  Returns a new
+// temporary string holding exactly the formatted bytes (NUL bytes included).
+// Arguments are evaluated only as conversions take them, each once.
 node *format_values(node *args);
 
 void print_statement(node *tree);
+// Format the statement's list with format_values and write the result
+// unchanged to standard output or to the redirection's stream.
 void printf_statement(node *tree);
 void write_value(node *value, FILE *stream);
 
@@ -32,7 +37,40 @@ node *do_tolower(node *args);
 node *do_toupper(node *args);
 #define do_sprintf format_values
 
+// match(s, re): sets RSTART and RLENGTH; returns a temporary number, the
+// 1-based position of the match or 0.
 node *match_builtin(node *tree);
+// sub and gsub (the node's kind tells which): rewrites the target (default
+// $0, which is then split again); returns a temporary number, the count of
+// replacements.
 node *do_sub(node *tree);
+
+// Argument helpers of the built-in routines.  Each argument is obtained as the
+// evaluator does: an absent expression gives null_string_node, a value node is
+// itself, anything else goes through tree_eval.  An absent list stands for the
+// record $0 in the first slot.  The caller releases what it receives with
+// release_temp.  A value that a later argument's evaluation could destroy is
+// replaced by a private temporary copy before that evaluation.
+
+// The first argument (or $0) into *a.
+void fetch_arg1(node *list, node **a);
+// The first and, when a second cell exists, the second argument; a slot with
+// no argument is left untouched.
+void fetch_args2(node *list, node **a, node **b);
+// Up to three arguments; returns how many slots it filled (0 for an absent
+// list, which puts $0 into *a).
+int fetch_args3(node *list, node **a, node **b, node **c);
+// As fetch_args3, except that *b receives the second cell's expression
+// itself, unevaluated.
+int fetch_split_args(node *list, node **a, node **b, node **c);
+
+// The value of one operand expression (absent: null_string_node; a value node: itself).
+node *eval_operand(node *expr);
+// True when evaluating expr can release no value that is held elsewhere
+// (constants, plain variables and parameters, fields other than $0 by constant number).
+bool harmless_operand(node *expr);
+// v itself when it is a temporary, else a private temporary copy of it
+// (number, string and flags), which no store elsewhere can release.
+node *secure_value(node *v);
 
 #endif

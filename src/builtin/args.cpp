@@ -1,0 +1,126 @@
+// Argument helpers of the built-in routines: evaluating and securing their arguments.
+#include <cstdlib>
+#include <cstring>
+
+#include "builtin/builtin.h"
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+node *eval_operand(node *expr) {
+  if (expr == nullptr) return null_string_node;
+  if (expr->kind == N_value) return expr;
+  return tree_eval(expr);
+}
+
+// the record, rebuilt first when a field was assigned
+static node *record_value() {
+  if (record_text_current) return field_table[0];
+  return *field_slot(0, false);
+}
+
+bool harmless_operand(node *expr) {
+  if (expr == nullptr) return true;
+  switch (expr->kind) {
+    case N_value:
+    case N_variable:
+    case N_array_variable:
+    case N_param:
+    case N_regex_const:
+      return true;
+    case N_field_ref: {
+      // reading $0 may rebuild it and release the old record value
+      node *index = expr->left;
+      return index != nullptr && index->kind == N_value && (index->flags & F_NUMBER) &&
+             index->number >= 1;
+    }
+    case N_element_ref: {
+      node *sub = expr->right;
+      if (sub != nullptr && sub->kind == N_expr_chain) {
+        if (sub->right != nullptr) return false;
+        sub = sub->left;
+      }
+      return sub == nullptr || sub->kind == N_value || sub->kind == N_variable ||
+             sub->kind == N_param;
+    }
+    default:
+      return false;
+  }
+}
+
+node *secure_value(node *v) {
+  if ((v->flags & F_TEMPORARY) || v == null_string_node) return v;
+  node *c = newnode(N_value);
+  c->number = v->number;
+  if (v->flags & F_STRING) {
+    c->string = static_cast<char *>(alloc_or_die(v->string_length + 1, "secure_value"));
+    memcpy(c->string, v->string, v->string_length);
+    c->string[v->string_length] = '\0';
+    c->string_length = v->string_length;
+    c->ref_count = 1;
+  } else {
+    c->string = nullptr;
+    c->string_length = 0;
+    c->ref_count = 0;
+  }
+  c->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v->flags & (F_NUMBER | F_STRING)));
+  return c;
+}
+
+// keep an earlier argument alive across the evaluation of a later one
+static void guard(node **slot, node *earlier_expr, node *later_expr) {
+  if (earlier_expr != nullptr && earlier_expr->kind != N_value && !harmless_operand(later_expr))
+    *slot = secure_value(*slot);
+}
+
+void fetch_arg1(node *list, node **a) {
+  *a = list == nullptr ? record_value() : eval_operand(list->left);
+}
+
+void fetch_args2(node *list, node **a, node **b) {
+  if (list == nullptr) {
+    *a = record_value();
+    return;
+  }
+  *a = eval_operand(list->left);
+  node *second = list->right;
+  if (second == nullptr) return;
+  guard(a, list->left, second->left);
+  *b = eval_operand(second->left);
+}
+
+int fetch_args3(node *list, node **a, node **b, node **c) {
+  if (list == nullptr) {
+    *a = record_value();
+    return 0;
+  }
+  *a = eval_operand(list->left);
+  node *second = list->right;
+  if (second == nullptr) return 1;
+  guard(a, list->left, second->left);
+  *b = eval_operand(second->left);
+  node *third = second->right;
+  if (third == nullptr) return 2;
+  guard(a, list->left, third->left);
+  guard(b, second->left, third->left);
+  *c = eval_operand(third->left);
+  return 3;
+}
+
+int fetch_split_args(node *list, node **a, node **b, node **c) {
+  if (list == nullptr) {
+    *a = record_value();
+    return 0;
+  }
+  *a = eval_operand(list->left);
+  node *second = list->right;
+  if (second == nullptr) return 1;
+  *b = second->left;
+  node *third = second->right;
+  if (third == nullptr) return 2;
+  guard(a, list->left, third->left);
+  *c = eval_operand(third->left);
+  return 3;
+}

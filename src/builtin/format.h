@@ -1,0 +1,24 @@
+// The format engine's growable output buffer, shared by sprintf and printf.
+#ifndef YAWK_BUILTIN_FORMAT_H
+#define YAWK_BUILTIN_FORMAT_H
+
+#include <cstddef>
+
+struct node;
+
+// Bytes produced by the engine; data always has room for a NUL after used.
+struct format_buffer {
+  char *data;
+  size_t used;
+  size_t capacity;
+};
+
+// Run the engine over args (the format first, then the arguments) into buf,
+// which it allocates.  The caller owns buf.data afterwards and gives it back
+// with format_buffer_done unless it keeps the bytes.
+void format_into(format_buffer &buf, node *args);
+
+// Give up a buffer that format_into filled; small buffers are kept for reuse.
+void format_buffer_done(format_buffer &buf);
+
+#endif

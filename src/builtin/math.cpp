@@ -1,0 +1,44 @@
+// The arithmetic built-ins int, sqrt, exp, log, sin, cos and atan2, and system.
+#include <cmath>
+#include <cstdlib>
+
+#include "builtin/builtin.h"
+#include "io/redirect.h"
+#include "value/node.h"
+#include "value/value.h"
+
+// f applied to the numeric value of the first argument ($0 without one)
+static node *apply1(node *args, double (*f)(double)) {
+  node *x;
+  fetch_arg1(args, &x);
+  double r = f(number_of(x));
+  release_temp(x);
+  return temp_number(r);
+}
+
+node *do_exp(node *args) { return apply1(args, [](double v) { return std::exp(v); }); }
+node *do_log(node *args) { return apply1(args, [](double v) { return std::log(v); }); }
+node *do_sqrt(node *args) { return apply1(args, [](double v) { return std::sqrt(v); }); }
+node *do_sin(node *args) { return apply1(args, [](double v) { return std::sin(v); }); }
+node *do_cos(node *args) { return apply1(args, [](double v) { return std::cos(v); }); }
+// the largest integer not above x: int(-3.5) is -4
+node *do_int(node *args) { return apply1(args, [](double v) { return std::floor(v); }); }
+
+node *do_atan2(node *args) {
+  node *y = null_string_node;
+  node *x = null_string_node;
+  fetch_args2(args, &y, &x);
+  double r = std::atan2(number_of(y), number_of(x));
+  release_temp(y);
+  release_temp(x);
+  return temp_number(r);
+}
+
+node *do_system(node *args) {
+  flush_all_output();  // earlier output comes before the command's own
+  node *command;
+  fetch_arg1(args, &command);
+  int status = system(string_of(command)->string);
+  release_temp(command);
+  return temp_number(static_cast<double>((static_cast<unsigned>(status) >> 8) & 0xff));
+}

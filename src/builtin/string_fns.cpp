@@ -1,0 +1,139 @@
+// The string built-ins: index, length, substr, split, tolower and toupper.
+#include <cmath>
+#include <cstring>
+
+#include "array/array.h"
+#include "builtin/builtin.h"
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+node *do_index(node *args) {
+  node *s = null_string_node;
+  node *t = null_string_node;
+  fetch_args2(args, &s, &t);
+  string_of(s);
+  string_of(t);
+  size_t position = 0;
+  size_t tlen = t->string_length;
+  if (tlen != 0) {
+    const char *text = s->string;
+    const char *end = text + s->string_length;
+    const char *p = text;
+    // the comparison stops at a NUL byte, as strncmp does
+    while (p < end && (p = static_cast<const char *>(memchr(p, t->string[0], static_cast<size_t>(end - p)))) != nullptr) {
+      if (strncmp(p, t->string, tlen) == 0) {
+        position = static_cast<size_t>(p - text) + 1;
+        break;
+      }
+      p++;
+    }
+  }
+  release_temp(s);
+  release_temp(t);
+  return temp_number(static_cast<double>(position));
+}
+
+node *do_length(node *args) {
+  node *s;
+  fetch_arg1(args, &s);
+  size_t len = string_of(s)->string_length;
+  release_temp(s);
+  return temp_number(static_cast<double>(len));
+}
+
+node *do_substr(node *args) {
+  node *s = null_string_node;
+  node *m = null_string_node;
+  node *n = null_string_node;
+  int got = fetch_args3(args, &s, &m, &n);
+  string_of(s);
+  double total = static_cast<double>(s->string_length);
+  double length = got == 3 ? std::trunc(number_of(n)) : total;
+  double start = std::trunc(number_of(m)) - 1;
+  release_temp(m);
+  release_temp(n);
+  // a start before the string moves to its first byte; the length stays
+  if (!(start >= 0)) start = 0;
+  node *result;
+  if (start >= total || !(length > 0)) {
+    result = null_string_node;
+  } else {
+    if (length > total - start) length = total - start;
+    result = temp_string(s->string + static_cast<size_t>(start), static_cast<size_t>(length));
+  }
+  release_temp(s);
+  return result;
+}
+
+// store piece n of a split as the string element n of the array
+static void split_store(size_t n, const char *text, size_t len, node *array) {
+  node **slot = assoc_lookup(array, temp_number(static_cast<double>(n)));
+  node *old = *slot;
+  *slot = new_string(text, len);
+  pending_release = old;
+  drop_ref();
+}
+
+// an array clear could release the value an expression returned
+static bool survives_clear(node *expr) {
+  return expr == nullptr || expr->kind == N_value || expr->kind == N_variable ||
+         expr->kind == N_param || expr->kind == N_field_ref;
+}
+
+node *do_split(node *args) {
+  node *s = null_string_node;
+  node *target = nullptr;
+  node *sep = null_string_node;
+  int got = fetch_split_args(args, &s, &target, &sep);
+  string_of(s);
+  const char *sep_text;
+  if (got == 3) {
+    sep_text = string_of(sep)->string;
+  } else {
+    sep_text = current_fs_chars();
+  }
+
+  node *array = target;
+  if (array != nullptr && array->kind == N_param) {
+    // the holder of the parameter in the running call (its first slot is the value)
+    array = reinterpret_cast<node *>(get_lvalue(array, false));
+    pending_release = nullptr;
+  }
+  if (array == nullptr || (array->kind != N_variable && array->kind != N_array_variable))
+    fatal_error("second argument of split is not a variable");
+
+  // the string or the separator may be an element of this very array
+  if (!survives_clear(args->left)) s = secure_value(s);
+  if (got == 3 && !survives_clear(args->right->right->left)) {
+    sep = secure_value(sep);
+    sep_text = sep->string;
+  }
+  array_clear(array);
+
+  const char *cursor = s->string;
+  size_t count = split_fields(SPLIT_LIMIT_ALL, &cursor, s->string_length, sep_text, split_store, array);
+  release_temp(s);
+  release_temp(sep);
+  return temp_number(static_cast<double>(count));
+}
+
+// a converted copy of the argument: bytes from..from+25 shifted by delta
+static node *change_case(node *args, char from, int delta) {
+  node *s;
+  fetch_arg1(args, &s);
+  string_of(s);
+  node *result = temp_string(s->string, s->string_length);
+  release_temp(s);
+  char *p = result->string;
+  for (size_t i = 0; i < result->string_length; i++) {
+    if (p[i] >= from && p[i] <= from + 25) p[i] = static_cast<char>(p[i] + delta);
+  }
+  return result;
+}
+
+node *do_tolower(node *args) { return change_case(args, 'A', 32); }
+
+node *do_toupper(node *args) { return change_case(args, 'a', -32); }

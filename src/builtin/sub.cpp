@@ -1,0 +1,288 @@
+// match, sub and gsub: obtaining the pattern, RSTART and RLENGTH, and rewriting the target.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "builtin/builtin.h"
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "main/globals.h"
+#include "regex/regex.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+// A pattern in use by one call.  Dynamic patterns come from (and go back to) a
+// small cache keyed by their text and folding; while leased they are out of the
+// cache, so a nested call can never discard them.
+struct regex_lease {
+  rx_pattern *pattern;
+  const char *source;  // the pattern's text
+  char *text;          // dynamic: the cache key, owned by the lease
+  size_t length;
+  bool fold;
+  bool dynamic;
+};
+
+struct cached_regex {
+  char *text;
+  size_t length;
+  bool fold;
+  rx_pattern *pattern;
+};
+
+constexpr int REGEX_CACHE_SIZE = 8;
+static cached_regex regex_cache[REGEX_CACHE_SIZE];
+static int regex_cache_next = 0;
+
+static void discard_pattern(rx_pattern *p) {
+  if (p == nullptr) return;
+  free(p->code);
+  free(p->fastmap);
+  free(p);
+}
+
+static void obtain_pattern(node *re, regex_lease &lease) {
+  bool fold = !strict_mode && regex_fold_wanted();
+  if (re != nullptr && re->kind == N_regex_const) {
+    if (!strict_mode && re->ref_count != static_cast<uint32_t>(fold)) {
+      rx_pattern *old = re->pattern;
+      re->pattern = regex_from_text(re->regex_text, strlen(re->regex_text), fold);
+      re->ref_count = fold;
+      discard_pattern(old);
+    }
+    lease.pattern = re->pattern;
+    lease.source = re->regex_text;
+    lease.text = nullptr;
+    lease.length = strlen(re->regex_text);
+    lease.dynamic = false;
+    return;
+  }
+  node *v = eval_operand(re);
+  string_of(v);
+  lease.dynamic = true;
+  lease.fold = fold;
+  lease.length = v->string_length;
+  for (cached_regex &c : regex_cache) {
+    if (c.pattern != nullptr && c.fold == fold && c.length == v->string_length &&
+        memcmp(c.text, v->string, c.length) == 0) {
+      lease.pattern = c.pattern;
+      lease.text = c.text;
+      lease.source = c.text;
+      c.pattern = nullptr;
+      c.text = nullptr;
+      release_temp(v);
+      return;
+    }
+  }
+  lease.text = static_cast<char *>(alloc_or_die(v->string_length + 1, "make_regexp"));
+  memcpy(lease.text, v->string, v->string_length + 1);
+  lease.source = lease.text;
+  lease.pattern = make_regexp(v, fold);  // releases v
+}
+
+static void give_back(regex_lease &lease) {
+  if (!lease.dynamic) return;
+  cached_regex *slot = nullptr;
+  for (cached_regex &c : regex_cache) {
+    if (c.pattern == nullptr) {
+      slot = &c;
+      break;
+    }
+  }
+  if (slot == nullptr) {
+    slot = &regex_cache[regex_cache_next];
+    regex_cache_next = (regex_cache_next + 1) % REGEX_CACHE_SIZE;
+    discard_pattern(slot->pattern);
+    free(slot->text);
+  }
+  slot->text = lease.text;
+  slot->length = lease.length;
+  slot->fold = lease.fold;
+  slot->pattern = lease.pattern;
+}
+
+// RSTART and RLENGTH are stored as numbers, dropping any string form
+static void set_number_var(node *var, double x) {
+  node **slot = &var->held_value;
+  pending_release = *slot;
+  store_number(slot, x);
+  drop_ref();
+}
+
+node *match_builtin(node *tree) {
+  node *s = eval_operand(tree->left);
+  string_of(s);
+  if (tree->left != nullptr && tree->left->kind != N_value && !harmless_operand(tree->right))
+    s = secure_value(s);
+  regex_lease lease;
+  obtain_pattern(tree->right, lease);
+  rx_registers regs;
+  ptrdiff_t at = rx_search(lease.pattern, s->string, s->string_length, 0, s->string_length, &regs);
+  give_back(lease);
+  release_temp(s);
+  double start = 0;
+  double length = -1;
+  if (at >= 0) {
+    start = static_cast<double>(at + 1);
+    length = static_cast<double>(regs.end[0] - regs.start[0]);
+  }
+  set_number_var(RSTART_var, start);
+  set_number_var(RLENGTH_var, length);
+  return temp_number(start);
+}
+
+// the new text of a target, built once whatever the number of replacements
+struct sub_buffer {
+  char *data = nullptr;
+  size_t used = 0;
+  size_t capacity = 0;
+
+  void append(const char *s, size_t n) {
+    if (capacity - used <= n) {
+      size_t cap = capacity ? capacity : 64;
+      while (cap - used <= n) cap *= 2;
+      data = static_cast<char *>(realloc_or_die(data, cap, "do_sub"));
+      capacity = cap;
+    }
+    memcpy(data + used, s, n);
+    used += n;
+  }
+};
+
+// the replacement for one match: '&' is the matched text, backslash-'&' a literal '&'
+static void put_replacement(sub_buffer &out, const char *repl, size_t rlen, bool plain,
+                            const char *match, size_t mlen) {
+  if (plain) {
+    out.append(repl, rlen);
+    return;
+  }
+  size_t from = 0;
+  for (size_t i = 0; i < rlen; i++) {
+    if (repl[i] == '&') {
+      out.append(repl + from, i - from);
+      out.append(match, mlen);
+      from = i + 1;
+    } else if (repl[i] == '\\' && i + 1 < rlen && repl[i + 1] == '&') {
+      out.append(repl + from, i - from);
+      out.append("&", 1);
+      from = i + 2;
+      i++;
+    }
+  }
+  out.append(repl + from, rlen - from);
+}
+
+node *do_sub(node *tree) {
+  bool global = tree->kind == N_gsub;
+  regex_lease lease;
+  obtain_pattern(tree->right, lease);
+
+  node *list = tree->left;
+  node *repl_expr = list != nullptr ? list->left : nullptr;
+  bool explicit_target = list != nullptr && list->right != nullptr;
+  node *target_expr = explicit_target ? list->right->left : nullptr;
+  node *repl = eval_operand(repl_expr);
+  string_of(repl);
+  // resolving the target must not release the replacement under us
+  if (repl_expr != nullptr && repl_expr->kind != N_value &&
+      (explicit_target ? !harmless_operand(target_expr) : !record_text_current))
+    repl = secure_value(repl);
+
+  field_assigned = -1;
+  node **slot;
+  node *unassignable = nullptr;
+  if (!explicit_target) {
+    slot = record_text_current ? &field_table[0] : field_slot(0, true);
+    field_assigned = 0;
+  } else {
+    slot = target_expr != nullptr ? get_lvalue(target_expr, true) : nullptr;
+    pending_release = nullptr;
+    if (slot == nullptr) {
+      unassignable = eval_operand(target_expr);
+      slot = &unassignable;
+    }
+  }
+  long field = field_assigned;
+  node *target = *slot;
+  string_of(target);
+
+  const char *text = target->string;
+  size_t len = target->string_length;
+  rx_pattern *p = lease.pattern;
+  // The search resumes in the new text just after the inserted replacement.  The
+  // rest of that text is the old text after the match, so the old text is searched
+  // instead; only a pattern that looks at the byte before a position (anchors,
+  // word boundaries) needs that byte taken from the new text.
+  bool looks_back = strchr(lease.source, '^') != nullptr || strchr(lease.source, '\\') != nullptr;
+  char *scratch = nullptr;
+  bool plain = memchr(repl->string, '&', repl->string_length) == nullptr;
+  sub_buffer out;
+  size_t count = 0;
+  size_t pos = 0;
+  rx_registers regs;
+  while (pos <= len) {
+    ptrdiff_t at;
+    size_t base;
+    if (!looks_back || pos == 0) {
+      base = 0;
+      at = rx_search(p, text, len, pos, len - pos, &regs);
+    } else if (out.used == 0) {
+      // nothing stands before the offset in the new text: it starts here
+      base = pos;
+      at = rx_search(p, text + pos, len - pos, 0, len - pos, &regs);
+    } else {
+      if (scratch == nullptr) {
+        scratch = static_cast<char *>(alloc_or_die(len + 1, "do_sub"));
+        memcpy(scratch, text, len + 1);
+      }
+      scratch[pos - 1] = out.data[out.used - 1];
+      base = pos - 1;
+      at = rx_search(p, scratch + base, len - base, 1, len - pos, &regs);
+    }
+    if (at < 0) break;
+    size_t match_start = base + static_cast<size_t>(at);
+    size_t match_end = base + static_cast<size_t>(regs.end[0]);
+    if (match_end == match_start) break;  // an empty match ends the substitution
+    count++;
+    out.append(text + pos, match_start - pos);
+    put_replacement(out, repl->string, repl->string_length, plain, text + match_start,
+                    match_end - match_start);
+    pos = match_end;
+    if (!global || pos >= len) break;
+  }
+  free(scratch);
+
+  if (count != 0) {
+    out.append(text + pos, len - pos);
+    out.append("", 1);
+    out.used--;
+    if (unassignable != nullptr) {
+      free(out.data);  // nowhere to store the result: only the count tells
+    } else if (target->ref_count > 1 || (target->flags & F_PERMANENT) ||
+               !(target->flags & (F_OWNED | F_TEMPORARY))) {
+      // shared or not ours to change: the slot gets a private value
+      node *copy = newnode(N_value);
+      copy->string = out.data;
+      copy->string_length = out.used;
+      copy->ref_count = 1;
+      copy->number = 0;
+      copy->flags = F_OWNED | F_STRING;
+      *slot = copy;
+      pending_release = target;
+      drop_ref();
+      target = copy;
+    } else {
+      free(target->string);
+      target->string = out.data;
+      target->string_length = out.used;
+      target->flags = static_cast<uint8_t>((target->flags | F_STRING) & ~F_NUMBER);
+    }
+    if (unassignable == nullptr && field == 0) install_record(target->string, target->string_length);
+  }
+  release_temp(repl);
+  if (unassignable != nullptr) release_temp(*slot);
+  give_back(lease);
+  field_assigned = -1;
+  return temp_number(static_cast<double>(count));
+}

@@ -1,0 +1,172 @@
+// Unit tests of the format engine: specifications, conversions, filling and argument use.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "builtin/builtin.h"
+#include "main/globals.h"
+#include "value/node.h"
+#include "value/value.h"
+
+namespace {
+
+// an argument: a number, or a string (possibly holding NUL bytes)
+struct arg {
+  bool is_number;
+  double number;
+  std::string text;
+  arg(double x) : is_number(true), number(x) {}
+  arg(int x) : is_number(true), number(x) {}
+  arg(const char *s) : is_number(false), number(0), text(s) {}
+  arg(std::string s) : is_number(false), number(0), text(std::move(s)) {}
+};
+
+node *value_of(const arg &a) {
+  return a.is_number ? new_number(a.number) : new_string(a.text.data(), a.text.size());
+}
+
+// an argument list of value nodes, as the parser builds it
+node *arg_list(const std::vector<arg> &args) {
+  node *head = nullptr;
+  node **link = &head;
+  for (const arg &a : args) {
+    node *cell = newnode(N_expr_chain);
+    cell->left = value_of(a);
+    cell->right = nullptr;
+    *link = cell;
+    link = &cell->right;
+  }
+  return head;
+}
+
+std::string sprintf_of(const std::vector<arg> &args) {
+  node *result = format_values(arg_list(args));
+  EXPECT_TRUE(result->flags & F_TEMPORARY);
+  EXPECT_TRUE(result->flags & F_STRING);
+  std::string s(result->string, result->string_length);
+  EXPECT_EQ(result->string[result->string_length], '\0');
+  release_temp(result);
+  return s;
+}
+
+struct FormatTest : ::testing::Test {
+  void SetUp() override {
+    if (null_string_node == nullptr) init_null_string_node();
+    strict_mode = false;
+  }
+};
+
+struct format_case {
+  std::vector<arg> args;  // the format first
+  std::string expected;
+};
+
+TEST_F(FormatTest, SpecificationsAndConversions) {
+  const std::vector<format_case> cases = {
+      // %% and specifications that are copied unchanged without taking an argument
+      {{"100%%"}, "100%"},
+      {{"%5%"}, "%"},
+      {{"%-5%|%d", 7}, "%|7"},
+      {{"ends in %"}, "ends in %"},
+      {{"ends in %-5"}, "ends in %-5"},
+      {{"%*d", 5, 42}, "%*d"},
+      {{"%i %X % d %+d|%d", 1, 2}, "%i %X % d %+d|1"},
+      {{"%E %G %hd %Ld|%s", "x"}, "%E %G %hd %Ld|x"},
+      {{"%lld|%ld", 5}, "%lld|5"},
+      {{"%##x|%#x", 255}, "%##x|ff"},
+      {{"%-05d|%0-5d|%d", 1}, "%-05d|%0-5d|1"},
+      {{"%--5d|%0#0d|%1.2.3d|%d", 9}, "%--5d|%0#0d|%1.2.3d|9"},
+      // a second '0' right after the first belongs to the width
+      {{"%00d|%003d", 9, 9}, "9|009"},
+      // missing arguments read as 0 and the empty string
+      {{"[%d][%s][%x]"}, "[0][][0]"},
+      {{"[%5s][%-3d]"}, "[     ][0  ]"},
+      // %c: numbers give one byte from the low 8 bits, strings their first bytes
+      {{"%c%c%c", 65, 321, "hello"}, "AAh"},
+      {{"%.3c|%.9c|%3c|%-3c|", "hello", "hi", "z", 66}, "hel|hi|  z|B  |"},
+      {{"%c", -191}, "A"},
+      // %s: precision is a byte count, 0 means the whole string; the fill is always spaces
+      {{"%.0s|%.2s|%5s|%-5s|%05s|%.10s", "abc", "abc", "abc", "abc", "abc", "abc"},
+       "abc|ab|  abc|abc  |  abc|abc"},
+      {{"%s %s", 12, 0.5}, "12 0.5"},
+      // %d: truncation toward zero, then the low 32 bits as a signed number
+      {{"%d %d %d %d %d", 3.99, -3.99, 4294967295.0, 4294967296.0, 2147483648.0},
+       "3 -3 -1 0 -2147483648"},
+      {{"%d %d", 4294967297.0, -2147483648.0}, "1 -2147483648"},
+      {{"%d|%d", "abc", " 12xyz"}, "0|12"},
+      // %u %o %x: unsigned 32 bits, lower-case digits
+      {{"%u %x %o %x %u", -1, 255, 8, -1, 0}, "4294967295 ff 10 ffffffff 0"},
+      {{"%x %o", 3735928559.0, 0}, "deadbeef 0"},
+      // integer widths: precision ignored, zero fill after the sign
+      {{"%.3d|%5.3d|%05d|%5d|%-5d|", 7, 7, -42, -42, -42}, "7|    7|-0042|  -42|-42  |"},
+      {{"%5-d|%08x|%-8o|", 3, 255, 8}, "3    |000000ff|10      |"},
+      {{"%050d", 1}, std::string(49, '0') + "1"},
+      {{"%3d|%2d", 12345, -123}, "12345|-123"},
+      // flags, width and precision in any order
+      {{"%.5-3s|", "abcdef"}, "abc|"},
+      {{"%l-#5d|", 1}, "1    |"},
+      // e and f through the C library with the built specification
+      {{"%5.2f|%.f|%e|%-8.1f|%08.3f", 3.14159, 2.7, 0, 2.5, -1.5},
+       " 3.14|3|0.000000e+00|2.5     |-001.500"},
+      {{"%-5.0f|%10.3e|", 2.5, 12345.678}, "2    | 1.235e+04|"},
+      {{"%.0f", 1267650600228229401496703205376.0}, "1267650600228229401496703205376"},
+      // g through gcvt: 13 digits by default, precision as the digit count
+      {{"%g|%g|%.3g|%g|%.0g", 0.1, 100, 3.14159, 1.0 / 3, 2.0 / 3}, "0.1|100|3.14|0.3333333333333|0.6666666666667"},
+      {{"%08g|%8g|%-8g|", -1.5, -1.5, 2.5}, "-00001.5|    -1.5|2.5     |"},
+      {{"%g|%g", 1e20, 123456789012345.0}, "1e+20|1.234567890123e+14"},
+  };
+  for (const format_case &c : cases) {
+    EXPECT_EQ(sprintf_of(c.args), c.expected) << "format: " << c.args[0].text;
+  }
+}
+
+TEST_F(FormatTest, NulBytesSurviveInFormatArgumentsAndResult) {
+  EXPECT_EQ(sprintf_of({"%c"}), std::string(1, '\0'));
+  EXPECT_EQ(sprintf_of({"[%c]", 0}), std::string("[\0]", 3));
+  EXPECT_EQ(sprintf_of({"%c", 256}), std::string(1, '\0'));
+  EXPECT_EQ(sprintf_of({std::string("a\0%d\0b", 6), 5}), std::string("a\0" "5\0b", 5));
+  EXPECT_EQ(sprintf_of({"<%s>", std::string("x\0y", 3)}), std::string("<x\0y>", 5));
+  // a NUL inside a specification abandons it
+  EXPECT_EQ(sprintf_of({std::string("%5\0d", 4), 1}), std::string("%5\0d", 4));
+}
+
+TEST_F(FormatTest, OutputGrowsPastEveryCapacity) {
+  std::string long_format(500, 'x');
+  long_format += "%d";
+  EXPECT_EQ(sprintf_of({long_format, 7}), std::string(500, 'x') + "7");
+  std::string big(100000, 'q');
+  EXPECT_EQ(sprintf_of({"<%s>", big}), "<" + big + ">");
+  EXPECT_EQ(sprintf_of({"%300d|", 1}), std::string(299, ' ') + "1|");
+  EXPECT_EQ(sprintf_of({"%300.2f|", 1.0}), std::string(296, ' ') + "1.00|");
+  EXPECT_EQ(sprintf_of({"%f", 1e300}).size(), 308u);
+  // a small result after a large one
+  EXPECT_EQ(sprintf_of({"%s", "ok"}), "ok");
+}
+
+TEST_F(FormatTest, ExtraArgumentsAreIgnored) {
+  EXPECT_EQ(sprintf_of({"%d-%d", 1, 2, 3, "four"}), "1-2");
+  EXPECT_EQ(sprintf_of({"plain", 1}), "plain");
+  EXPECT_EQ(sprintf_of({""}), "");
+}
+
+TEST_F(FormatTest, NumberWithStringFormStaysNumericForC) {
+  // a number whose string form is current stays numeric for %c
+  node *n = new_number(66);
+  force_string(n);
+  node *cell = newnode(N_expr_chain);
+  cell->left = new_string("%c%s", 4);
+  cell->right = newnode(N_expr_chain);
+  cell->right->left = n;
+  node *second = newnode(N_expr_chain);
+  second->left = n;
+  second->right = nullptr;
+  cell->right->right = second;
+  node *result = format_values(cell);
+  EXPECT_EQ(std::string(result->string, result->string_length), "B66");
+  release_temp(result);
+}
+
+}  // namespace
