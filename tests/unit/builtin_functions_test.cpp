@@ -1,0 +1,208 @@
+// Unit tests of the string and arithmetic built-ins and of the random-number generator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "builtin/builtin.h"
+#include "builtin/random.h"
+#include "main/globals.h"
+#include "value/node.h"
+#include "value/value.h"
+
+namespace {
+
+struct arg {
+  bool is_number;
+  double number;
+  std::string text;
+  arg(double x) : is_number(true), number(x) {}
+  arg(int x) : is_number(true), number(x) {}
+  arg(const char *s) : is_number(false), number(0), text(s) {}
+  arg(std::string s) : is_number(false), number(0), text(std::move(s)) {}
+};
+
+node *arg_list(const std::vector<arg> &args) {
+  node *head = nullptr;
+  node **link = &head;
+  for (const arg &a : args) {
+    node *cell = newnode(N_expr_chain);
+    cell->left = a.is_number ? new_number(a.number) : new_string(a.text.data(), a.text.size());
+    cell->right = nullptr;
+    *link = cell;
+    link = &cell->right;
+  }
+  return head;
+}
+
+std::string text_of(node *v) {
+  std::string s(v->string, v->string_length);
+  release_temp(v);
+  return s;
+}
+
+double number_result(node *v) {
+  EXPECT_TRUE(v->flags & F_TEMPORARY);
+  EXPECT_TRUE(v->flags & F_NUMBER);
+  double x = v->number;
+  release_temp(v);
+  return x;
+}
+
+struct FunctionTest : ::testing::Test {
+  void SetUp() override {
+    if (null_string_node == nullptr) init_null_string_node();
+    strict_mode = false;
+  }
+};
+
+TEST_F(FunctionTest, Index) {
+  struct { std::vector<arg> args; double expected; } cases[] = {
+      {{"hello", "l"}, 3}, {{"hello", ""}, 0}, {{"", "a"}, 0}, {{12345, 34}, 3},
+      {{"hello", "lo"}, 4}, {{"hello", "loo"}, 0}, {{"aab", "ab"}, 2},
+      // the comparison stops at a NUL byte of the target
+      {{std::string("xa\0q", 4), std::string("a\0z", 3)}, 2},
+      {{std::string("\0b", 2), "b"}, 2},
+  };
+  for (auto &c : cases) EXPECT_EQ(number_result(do_index(arg_list(c.args))), c.expected);
+}
+
+TEST_F(FunctionTest, LengthMeasuresTheStringForm) {
+  EXPECT_EQ(number_result(do_length(arg_list({""}))), 0);
+  EXPECT_EQ(number_result(do_length(arg_list({12345}))), 5);
+  EXPECT_EQ(number_result(do_length(arg_list({1.0 / 3}))), 8);
+  EXPECT_EQ(number_result(do_length(arg_list({std::string("a\0b", 3)}))), 3);
+}
+
+TEST_F(FunctionTest, Substr) {
+  struct { std::vector<arg> args; const char *expected; } cases[] = {
+      {{"hello", 2}, "ello"},         {{"hello", 2, 100}, "ello"},  {{"hello", 6}, ""},
+      {{"hello", 3, 0}, ""},          {{"hello", 2, -1}, ""},       {{"hello", 0, 2}, "he"},
+      {{"hello", -1, 3}, "hel"},      {{"hello", 1.9}, "hello"},    {{"hello", 2, 2.9}, "el"},
+      {{"hello", -0.5, 1}, "h"},      {{"hello", 5, 1}, "o"},       {{12345, 2, 3}, "234"},
+      {{"hello", 1e30}, ""},          {{"hello", -1e30, 1e30}, "hello"},
+  };
+  for (auto &c : cases) EXPECT_EQ(text_of(do_substr(arg_list(c.args))), c.expected);
+  // an empty result is the shared empty string, not a temporary
+  EXPECT_EQ(do_substr(arg_list({"hello", 9})), null_string_node);
+}
+
+TEST_F(FunctionTest, CaseConversionTouchesAsciiLettersOnly) {
+  std::string high = "\xc4\xe4\xff@[`{";
+  EXPECT_EQ(text_of(do_toupper(arg_list({"abc123XyZ"}))), "ABC123XYZ");
+  EXPECT_EQ(text_of(do_tolower(arg_list({"abc123XyZ"}))), "abc123xyz");
+  EXPECT_EQ(text_of(do_toupper(arg_list({high}))), high);
+  EXPECT_EQ(text_of(do_tolower(arg_list({high}))), high);
+  // the argument itself is not changed
+  node *list = arg_list({"Mixed"});
+  text_of(do_toupper(list));
+  EXPECT_EQ(std::string(list->left->string), "Mixed");
+}
+
+TEST_F(FunctionTest, Arithmetic) {
+  EXPECT_EQ(number_result(do_int(arg_list({-3.5}))), -4);
+  EXPECT_EQ(number_result(do_int(arg_list({3.9}))), 3);
+  EXPECT_EQ(number_result(do_int(arg_list({-0.5}))), -1);
+  EXPECT_EQ(number_result(do_int(arg_list({"3.7abc"}))), 3);
+  EXPECT_EQ(number_result(do_sqrt(arg_list({16}))), 4);
+  EXPECT_EQ(number_result(do_exp(arg_list({0}))), 1);
+  EXPECT_EQ(number_result(do_log(arg_list({1}))), 0);
+  EXPECT_DOUBLE_EQ(number_result(do_sin(arg_list({M_PI / 2}))), 1);
+  EXPECT_DOUBLE_EQ(number_result(do_cos(arg_list({0}))), 1);
+  EXPECT_DOUBLE_EQ(number_result(do_atan2(arg_list({0, -1}))), M_PI);
+  EXPECT_DOUBLE_EQ(number_result(do_atan2(arg_list({1, 0}))), M_PI / 2);
+  EXPECT_DOUBLE_EQ(number_result(do_atan2(arg_list({-1, -1}))), -3 * M_PI / 4);
+}
+
+TEST_F(FunctionTest, SystemReturnsTheExitStatus) {
+  EXPECT_EQ(number_result(do_system(arg_list({"exit 3"}))), 3);
+  EXPECT_EQ(number_result(do_system(arg_list({"true"}))), 0);
+  EXPECT_EQ(number_result(do_system(arg_list({"exit 255"}))), 255);
+}
+
+TEST(RandomGenerator, KnownSequences) {
+  uint32_t area[64];
+  rng::initstate(1, area, sizeof area);
+  rng::srandom(1);
+  EXPECT_EQ(rng::random(), 1046848476);
+  EXPECT_EQ(rng::random(), 153675469);
+  EXPECT_EQ(rng::random(), 8489329);
+  rng::srandom(7);
+  EXPECT_EQ(rng::random(), 374995832);
+  EXPECT_EQ(rng::random(), 1364495437);
+  rng::srandom(7);
+  EXPECT_EQ(rng::random(), 374995832);
+  rng::srandom(0);
+  int32_t r = rng::random();
+  EXPECT_GE(r, 0);
+}
+
+TEST(RandomGenerator, TypeZeroAndTooSmallAreas) {
+  uint32_t big[64], small[2];
+  rng::initstate(1, big, sizeof big);
+  rng::srandom(1);
+  EXPECT_EQ(rng::random(), 1046848476);
+  testing::internal::CaptureStderr();
+  rng::initstate(5, small, 7);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "initstate: not enough state (7 bytes) with which to do jack; ignored.\n");
+  EXPECT_EQ(rng::random(), 153675469);  // still the big area's sequence
+  rng::initstate(5, small, 8);
+  uint32_t v = 5;
+  for (int i = 0; i < 3; i++) {
+    v = (v * 1103515245u + 12345u) & 0x7fffffffu;
+    EXPECT_EQ(rng::random(), static_cast<int32_t>(v));
+  }
+}
+
+TEST(RandomGenerator, AreasAlternateWithSetstate) {
+  uint32_t a[64], b[32];
+  std::vector<int32_t> alone_a, alone_b;
+  rng::initstate(3, a, sizeof a);
+  for (int i = 0; i < 6; i++) alone_a.push_back(rng::random());
+  rng::initstate(4, b, sizeof b);
+  for (int i = 0; i < 6; i++) alone_b.push_back(rng::random());
+
+  rng::initstate(3, a, sizeof a);
+  rng::initstate(4, b, sizeof b);
+  std::vector<int32_t> got_a, got_b;
+  for (int round = 0; round < 3; round++) {
+    rng::setstate(a);
+    got_a.push_back(rng::random());
+    got_a.push_back(rng::random());
+    rng::setstate(b);
+    got_b.push_back(rng::random());
+    got_b.push_back(rng::random());
+  }
+  EXPECT_EQ(got_a, alone_a);
+  EXPECT_EQ(got_b, alone_b);
+
+  uint32_t munged[64];
+  munged[0] = static_cast<uint32_t>(-3);
+  testing::internal::CaptureStderr();
+  rng::setstate(munged);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "setstate: state info has been munged; not changed.\n");
+}
+
+// one process: rand's first values, srand's previous seeds and the 16-bit seeding
+TEST_F(FunctionTest, RandAndSrand) {
+  EXPECT_DOUBLE_EQ(number_result(do_rand(nullptr)), 1046848476 / 2147483647.0);
+  EXPECT_EQ(number_result(do_srand(arg_list({5}))), 1);
+  EXPECT_EQ(number_result(do_srand(arg_list({9}))), 5);
+  EXPECT_EQ(number_result(do_srand(arg_list({70000}))), 9);
+  double after_70000 = number_result(do_rand(nullptr));
+  EXPECT_EQ(number_result(do_srand(arg_list({4464}))), 70000);
+  EXPECT_EQ(number_result(do_rand(nullptr)), after_70000);
+  EXPECT_EQ(number_result(do_srand(arg_list({-2.7}))), 4464);
+  EXPECT_EQ(number_result(do_srand(arg_list({7}))), -2);
+  double seven = number_result(do_rand(nullptr));
+  EXPECT_DOUBLE_EQ(seven, 374995832 / 2147483647.0);
+  EXPECT_EQ(number_result(do_srand(nullptr)), 7);
+  double clock_seed = number_result(do_srand(arg_list({1})));
+  EXPECT_NEAR(clock_seed, static_cast<double>(static_cast<int32_t>(time(nullptr))), 5);
+}
+
+}  // namespace
