@@ -16,7 +16,12 @@ struct rx_pattern {
   char *fastmap;             // 256 entries: bytes a match can start with, or null
   const unsigned char *fold_table;  // translation of pattern and text bytes, or null
   uint8_t fastmap_valid;     // 1 when fastmap is computed for the current code
-  uint8_t null_match;        // set with the fastmap: 0, 1 or 2
+  uint8_t null_match;        // set with the fastmap: 0 no empty match, 1 an empty
+                             // match anywhere, 2 one only before a newline or at the end
+  // Set with the fastmap, for the search loop.  The fastmap is kept indexed by
+  // the text's own bytes (fold_table already applied).
+  int16_t fastmap_byte;      // the only byte a match can start with, or -1
+  uint8_t literal_only;      // 1 when the code is one plain literal (no fold_table)
 };
 
 // Match bounds: pair 0 is the whole match, pairs 1-9 the groups; -1 when unused.
@@ -28,33 +33,48 @@ struct rx_registers {
 // A-Z mapped to a-z, every other byte to itself.
 extern const unsigned char case_fold_table[256];
 
-// Select the syntax word (start-up passes 99) before anything is compiled.
-void rx_set_syntax(int syntax);
+// Select the syntax word (start-up passes 99) before anything is compiled;
+// returns the previous word.  The language compiled is the one of word 99.
+int rx_set_syntax(int syntax);
 
-// Compile pattern[0..len) into p (whose code, code_size, fastmap and fold_table
-// the caller has set).  Returns null on success, else the error message.
+// Compile pattern[0..len) (any bytes, NUL included) into p, whose code,
+// code_size, fastmap and fold_table the caller has set (code_size 0 lets the
+// compiler allocate).  Returns null on success, else one of the messages
+// "Invalid regular expression", "Unmatched \\(", "Unmatched \\)", "Premature
+// end of regular expression", "Nesting too deep", "Regular expression too big"
+// (over 16384 bytes of code) or "Memory exhausted"; after an error p's code is
+// partial and must not be run.  Clears fastmap_valid.
 const char *rx_compile(const char *pattern, size_t len, rx_pattern *p);
 
-// Compute p's fastmap and null_match.
+// Compute p's fastmap (p->fastmap must not be null), null_match, fastmap_byte
+// and literal_only; sets fastmap_valid.
 void rx_compile_fastmap(rx_pattern *p);
 
 // The first position in start..start+range where p matches text[0..len), or -1;
-// fills regs (when not null) on a match.
+// the first match found at a position wins (earlier alternatives and longer
+// repetitions first), not the longest.  A range reaching past the end is cut
+// at the end.  Fills regs (when not null) on a match.  Computes the fastmap
+// first when p has one that is not valid.
 ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                     rx_registers *regs);
 
-// The length of the match of p at pos, or -1 (-2 when the attempt ran out of room).
+// The length of the match of p starting exactly at pos in text[0..len), or -1.
+// Fills regs (when not null) on a match: pair 0 the match, groups 1-9 their last
+// recorded bounds, -1 for a group that recorded no end.  The failure stack grows
+// as needed; the first 80 failure points take no heap memory.
 ptrdiff_t rx_match(rx_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs);
 
-// A new pattern compiled from the string of value (current); fatal when it does
-// not compile.  Releases value when it is a temporary.
+// A new pattern compiled from the string of value, folding case when fold is
+// set and not in strict mode.  Fatal "<message>: /<text>/" when it does not
+// compile.  Releases value when it is a temporary.  The caller owns the result.
 rx_pattern *make_regexp(node *value, bool fold);
 
 // Decode the escapes of a regex literal's text (up to an unescaped "/" or the
-// end) and compile it with make_regexp.
+// end; the text itself is left alone) and compile it with make_regexp.
 rx_pattern *regex_from_text(const char *text, size_t len, bool fold);
 
-// True when case folding is wanted now (IGNORECASE non-zero).
+// True when case folding is wanted now: IGNORECASE is installed, not in strict
+// mode, and its value is not 0 (converted from its string when that is current).
 bool regex_fold_wanted();
 
 #endif
