@@ -1,0 +1,51 @@
+// Tree builders of the parser: positioned nodes, range and for-loop holders, list appending.
+#include "main/globals.h"
+#include "parse/lex.h"
+#include "parse/parse.h"
+#include "value/diag.h"
+#include "value/node.h"
+
+node *new_parse_node(int kind) {
+  node *n = newnode(kind);
+  n->source_line = program_line;
+  n->source_file = nullptr;
+  // file names only tell files apart when there are three or more of them
+  if (last_program_file > 1 && !temp_program && source_index >= 0 &&
+      source_index <= last_program_file)
+    n->source_file = program_files[source_index];
+  return n;
+}
+
+node *build_node(node *left, int kind, node *right) {
+  node *n = new_parse_node(kind);
+  n->left = left;
+  n->right = right;
+  return n;
+}
+
+// the range and the loop holder are stamped too: a node straight from the
+// pool would carry the position of whatever it held before
+node *new_range_node(node *pair) {
+  node *n = new_parse_node(N_range);
+  n->pair = pair;
+  n->in_range = 0;
+  return n;
+}
+
+node *make_for_loop(node *init, node *cond, node *incr) {
+  for_header *h = static_cast<for_header *>(alloc_or_die(sizeof(for_header), "make_for_loop"));
+  h->init = init;
+  h->cond = cond;
+  h->incr = incr;
+  node *n = new_parse_node(N_none);
+  n->holder_unused = nullptr;
+  n->header = h;
+  return n;
+}
+
+node *list_append(node *list, node *item) {
+  node *last = list;
+  while (last->right != nullptr) last = last->right;
+  last->right = item;
+  return list;
+}
