@@ -7,36 +7,70 @@
 struct node;
 struct rx_registers;
 
-// "split as far as there are fields"
+// the split limit that asks field splitting for the whole rest of the record
 constexpr size_t FIELD_LIMIT_ALL = static_cast<size_t>(-1) / 2;
-constexpr size_t SPLIT_LIMIT_ALL = static_cast<size_t>(-1) / 2;
+// the limit split() passes: the whole string, pieces numbered from 1
+constexpr size_t SPLIT_LIMIT_ALL = FIELD_LIMIT_ALL + 1;
 
-// the field table: slot 0 is $0
+// the field table: slot 0 is $0, slot n is $n
 extern node **field_table;
-// 1 while slot 0 holds the current record text
+// 1 while slot 0 holds the current record text; 0 once a field was assigned
 extern int record_text_current;
+// the highest slot filled for the current record
+extern size_t field_high;
+// the text of the last record read from input (the place next_record reads into)
+extern const char *record_text;
 
 // store callback of split_fields: field number, text, length, array node
 using field_store_fn = void (*)(size_t n, const char *text, size_t len, node *array);
 
+// Prepare the field table with $0 empty (start-up, before any record exists).
 void init_fields();
 
-// Install text[0..len) as the record to split (FS captured now).
+// Install text[0..len) as the record to split.  NF becomes -1 and the fields
+// are dropped.  When the text is a record just read by next_record, $0 refers
+// to it in place and FS is captured for its splitting; otherwise (a store into
+// $0 already put the new value into slot 0) slot 0 and the captured FS stay.
 void install_record(const char *text, size_t len);
 
-// The address of slot n, splitting as far as needed.
+// next_record sets this just before it installs a record read from input.
+extern bool record_from_input;
+
+// The address of slot n, splitting only as far as needed; n FIELD_LIMIT_ALL
+// splits the whole record (its slot is that of the last field).  With assign
+// set and n above 0, $0 is marked out of date (it is rebuilt from the fields
+// on its next reference through field_slot(0, ...)) and a field beyond the
+// last extends the record.  Reading a field beyond the last gives an empty
+// value and changes nothing.  Sets NF once the count becomes known.
 node **field_slot(size_t n, bool assign);
 
+// The store callback of record splitting: field n gets a copy of text[0..len);
+// fields between the last one filled and n become null_string_node.
 void set_field(size_t n, const char *text, size_t len, node *array);
 
-// Rebuild $0 from the fields joined with OFS.
+// Rebuild $0 from fields 1..field_high joined with OFS; trailing empty fields
+// are left out of the text.
 void fix_fields();
 
-// Split text into fields; returns the number of the last field stored.
+// Split text (*cursor, len bytes) into fields, storing each with store; the
+// separator is a regular expression when it has two or more characters, runs
+// of blanks and tabs for " ", else one literal character (the empty text and
+// null mean the character NUL).  Stops after field number limit (numbering
+// continues after field_high unless limit is SPLIT_LIMIT_ALL); advances *cursor
+// and returns the number of the last field stored.  Once *cursor reaches the
+// end, every field of the text has been stored.
 size_t split_fields(size_t limit, const char **cursor, size_t len, const char *sep,
                     field_store_fn store, node *array);
 
-// Offset of the first match of sep as a regular expression in text, or -1.
+// Offset of the first match of sep as a regular expression in text[0..len), or
+// -1; fills bounds.  The compiled separator is cached (one entry, rebuilt when
+// sep or the case folding wanted changes).  A separator that does not compile
+// is fatal "illegal regular expression for FS: `%s'".
 ptrdiff_t re_split(const char *text, size_t len, const char *sep, rx_registers *bounds);
+
+// A $0 (or record being split) whose text lies in lo[0..len) is copied to
+// storage of its own: the reader calls this before it frees or reuses a buffer
+// the record may still be in.
+void keep_record_outside(const char *lo, size_t len);
 
 #endif

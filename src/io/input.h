@@ -5,17 +5,51 @@
 #include <cstddef>
 
 struct node;
-struct inbuf;
 
+// One open input source and its buffers.  Records are cut out of buf_start in
+// place; a record that straddles a refill is assembled in spill_buf.
+struct inbuf {
+  int fd;
+  char *buf_start;      // the primary buffer, buf_size bytes
+  char *read_pos;       // the first byte not yet handed out
+  size_t buf_size;      // fixed for the life of the inbuf
+  ptrdiff_t buf_count;  // data bytes from buf_start; -1 once exhausted or a read failed
+  char *spill_buf;      // where a straddling record is assembled
+  size_t spill_size;    // only grows, by doubling
+};
+
+// A new inbuf reading fd (null for -1).  Terminals are read 128 bytes at a
+// time, other descriptors in large blocks.  fstat failure is fatal "can't stat fd %d".
 inbuf *inbuf_open(int fd);
+
+// Close the descriptor and free the inbuf; 1 when close failed (warning
+// "close of fd %d failed"), else 0.  A $0 that lies in its buffers is kept.
 int inbuf_close(inbuf *in);
-// Next record: stores its text pointer, returns its length or -1 at end.
+
+// The next record: stores a pointer to its text in *text (NUL-terminated, valid
+// until the next read from in) and returns its length, or -1 at end of input
+// or on a read error (*text unchanged).  RS is read at every call.
 ptrdiff_t read_record(const char **text, inbuf *in);
+
+// The separator byte of RS now; 0 selects paragraph mode.
 int get_rs();
 
+// the main input file being read, null when none
+extern inbuf *current_input;
+// set while getline reads through a redirection: such records are not counted
+extern int suppress_record_count;
+
+// The inbuf to read main input from, walking ARGV (performing assignments);
+// null when the main input is used up.
 inbuf *nextfile();
+
+// Read one record of in into $0 and count it; 0 when read, 1 at end of input.
 int next_record(inbuf *in);
+
+// The main record loop over every input; stops after exit.
 void process_input();
+
+// Run the main rules over every record of the current input, then close it.
 void process_file(inbuf *in);
 
 // The getline forms; returns a temporary number 1, 0 or -1.

@@ -6,23 +6,70 @@
 
 struct node;
 struct redir;
+struct inbuf;
 
-// The redir for a redirection node, opened on first use.
+// redirection kinds
+enum : unsigned {
+  RF_FILE = 1,
+  RF_PIPE = 2,
+  RF_READ = 4,
+  RF_WRITE = 8,
+  RF_APPEND = 16,
+};
+
+// The redir for a redirection node (N_out_file, N_out_append, N_out_command,
+// N_in_command, N_in_file), opened on first use and kept open; the target
+// expression is evaluated here.  A redirection is identified by its exact kind
+// and target text.  When the target cannot be opened *error is set to 1: for
+// ">" and ">>" that is fatal "can't redirect %s `%s'\n"; the other kinds return
+// the record without stream or input (tried again at the next use).  Runs out
+// of descriptors by closing the oldest output file (close_oldest_file).
 redir *redirect(node *tree, int *error);
-
-// Open name with mode "r", "w" or "a"; the special /dev/ names when not strict.
-int open_name(const char *name, const char *mode);
-
-void close_oldest_file();
-node *builtin_close(node *args);
-int redir_close(redir *r);
-int flush_all_output();
-int close_all_redirs();
 
 // The stream of an output redirection (null when it could not be opened).
 FILE *redir_stream(redir *r);
 
+// The input of a getline redirection (null when it could not be opened).
+inbuf *redir_input(redir *r);
+
+// Open name with mode "r", "w" (create, truncate) or "a" (create, append),
+// permission 0666 before the umask.  Unless in strict mode, "/dev/stdin",
+// "/dev/stdout", "/dev/stderr" and "/dev/fd/N" give descriptors 0, 1, 2 and N
+// (-1 when N is no number or no open descriptor).  Returns a descriptor or -1.
+int open_name(const char *name, const char *mode);
+
+// True when open_name would take name as one of the special names.
+bool is_special_name(const char *name);
+
+// Free one descriptor by closing the oldest output-file redirection, its
+// position kept for reopening; fatal "too many pipes or input files open" when
+// there is none.
+void close_oldest_file();
+
+// close(target): closes the newest redirection with that target, whatever its
+// kind; a temporary number, its status (0 when there was none).
+node *builtin_close(node *args);
+
+// Close r (a command output runs its command now), report a failure with the
+// warning "%s close of \"%s\" failed (%s).", unlink and free it; its status.
+int redir_close(redir *r);
+
+// Flush standard output, standard error and every output redirection; the
+// number of failures, each reported as a warning.
+int flush_all_output();
+
+// Close every redirection (after END); the number of failed closes.
+int close_all_redirs();
+
+// Stand-ins for a pipe to or from a command, through a temporary file: for
+// "w" the stream collects the command's input, which it gets when the stream
+// is closed with pipe_close; for "r" the command has run to completion and the
+// stream reads its output.  Null when no temporary file can be made.
 FILE *pipe_open(const char *command, const char *mode);
+
+// Close a stream of pipe_open: for "w" the command runs now and its status from
+// system() is returned; for "r" the result of fclose; -1 for another stream.
+// The temporary file is deleted.
 int pipe_close(FILE *stream);
 
 #endif

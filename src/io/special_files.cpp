@@ -1,6 +1,7 @@
 // Opening names for redirections and program files, with the special /dev/ names.
 #include <fcntl.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -21,9 +22,14 @@ static int special_descriptor(const char *name) {
   return -2;
 }
 
+bool is_special_name(const char *name) { return !strict_mode && special_descriptor(name) != -2; }
+
 int open_name(const char *name, const char *mode) {
   if (!strict_mode) {
     int fd = special_descriptor(name);
+    if (fd == -1) errno = EBADF;
+    // a descriptor that is not open cannot be used either
+    if (fd >= 0 && fcntl(fd, F_GETFD) == -1) fd = -1;
     if (fd != -2) return fd;
   }
   int flags;
@@ -31,7 +37,7 @@ int open_name(const char *name, const char *mode) {
     case 'r': flags = O_RDONLY; break;
     case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
     case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
-    default: return -1;
+    default: errno = EINVAL; return -1;
   }
   return open(name, flags | O_CLOEXEC, 0666);
 }

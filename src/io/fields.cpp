@@ -1,0 +1,393 @@
+// The current record $0 and its fields: lazy splitting, field stores and rebuilding.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "main/globals.h"
+#include "regex/regex.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+node **field_table = nullptr;
+int record_text_current = 1;
+size_t field_high = 0;
+const char *record_text = nullptr;
+bool record_from_input = false;
+
+static size_t field_capacity = 0;
+// the node of $0 while it holds a record read from input (text in place)
+static node *record_node = nullptr;
+static char empty_text[1] = "";
+
+// the text this record's fields are split from, and how far that has got
+static const char *record_start = empty_text;
+static const char *record_end = empty_text;
+static const char *split_cursor = empty_text;
+static bool split_started = false;
+static bool split_done = false;
+
+// the separator captured for the last record read from input
+static const char *record_fs = " ";
+static char *record_fs_copy = nullptr;
+static size_t record_fs_room = 0;
+
+// a field was stored since $0 was last rebuilt; the OFS of that rebuild
+static bool fields_dirty = false;
+static char *rebuilt_ofs = nullptr;
+static size_t rebuilt_ofs_len = 0;
+
+// what a reference to a field beyond the last one sees
+static node phantom_value;
+static node *phantom_slot = nullptr;
+
+// a record kept after the buffer it was read into went away
+static char *kept_text = nullptr;
+
+// the one-entry cache of compiled separators
+static char *fs_regex_source = nullptr;
+static rx_pattern *fs_regex = nullptr;
+static bool fs_regex_folded = false;
+
+// Store x into a special variable, keeping whatever the caller has pending.
+static void set_var_number(node *var, double x) {
+  node *saved = pending_release;
+  pending_release = var->held_value;
+  store_number(&var->held_value, x);
+  drop_ref();
+  pending_release = saved;
+}
+
+void init_fields() {
+  if (field_table == nullptr) {
+    field_table = static_cast<node **>(alloc_or_die(sizeof(node *), "init_fields"));
+    field_capacity = 0;
+    record_node = newnode(N_value);
+  }
+  record_node->string = empty_text;
+  record_node->string_length = 0;
+  record_node->ref_count = 0;
+  record_node->number = 0;
+  record_node->flags = F_STRING | F_PERMANENT;
+  field_table[0] = record_node;
+  field_high = 0;
+  record_text_current = 1;
+  record_start = record_end = split_cursor = empty_text;
+  split_started = split_done = false;
+  fields_dirty = false;
+  record_fs = " ";
+  phantom_value.kind = N_value;
+  phantom_value.string = empty_text;
+  phantom_value.string_length = 0;
+  phantom_value.number = 0;
+  phantom_value.ref_count = 0;
+  phantom_value.flags = F_STRING | F_PERMANENT;
+}
+
+static void capture_fs() {
+  const char *fs = current_fs_chars();
+  if (fs == nullptr) {
+    record_fs = nullptr;
+    return;
+  }
+  if (record_fs == record_fs_copy && record_fs != nullptr && strcmp(record_fs, fs) == 0) return;
+  size_t n = strlen(fs) + 1;
+  if (n > record_fs_room) {
+    free(record_fs_copy);
+    record_fs_copy = static_cast<char *>(alloc_or_die(n, "init_fields"));
+    record_fs_room = n;
+  }
+  memcpy(record_fs_copy, fs, n);
+  record_fs = record_fs_copy;
+}
+
+void install_record(const char *text, size_t len) {
+  set_var_number(NF_var, -1);
+  node *saved = pending_release;
+  for (size_t i = 1; i <= field_high; i++) {
+    pending_release = field_table[i];
+    drop_ref();
+  }
+  pending_release = saved;
+  field_high = 0;
+  record_text_current = 1;
+  fields_dirty = false;
+  if (record_from_input) {
+    record_from_input = false;
+    if (field_table[0] != record_node) {
+      pending_release = field_table[0];
+      drop_ref();
+      pending_release = saved;
+    }
+    capture_fs();
+    record_node->string = const_cast<char *>(text);
+    record_node->string_length = len;
+    record_node->ref_count = 1;
+    record_node->flags = F_STRING | F_PERMANENT;
+    field_table[0] = record_node;
+  }
+  record_start = split_cursor = text;
+  record_end = text + len;
+  split_started = split_done = false;
+}
+
+void set_field(size_t n, const char *text, size_t len, node *) {
+  if (n > field_capacity) {
+    if (n >= SIZE_MAX / sizeof(node *) / 2) alloc_or_die(SIZE_MAX, "set_field");  // reports
+    size_t cap = field_capacity * 2 > n ? field_capacity * 2 : n;
+    field_table = static_cast<node **>(realloc_or_die(field_table, (cap + 1) * sizeof(node *),
+                                                      "set_field"));
+    field_capacity = cap;
+  }
+  for (size_t i = field_high + 1; i < n; i++) field_table[i] = null_string_node;
+  field_table[n] = new_string(text, len);
+  field_high = n;
+}
+
+// Split whatever is left of the record, as far as limit.
+static void split_more(size_t limit) {
+  if (split_done) return;
+  if (!split_started) {
+    split_cursor = record_start;
+    split_started = true;
+  }
+  split_fields(limit, &split_cursor, static_cast<size_t>(record_end - split_cursor), record_fs,
+               set_field, nullptr);
+  if (split_cursor == record_end) {
+    split_done = true;
+    set_var_number(NF_var, static_cast<double>(field_high));
+  }
+}
+
+static bool ofs_changed(node *ofs) {
+  return rebuilt_ofs == nullptr || ofs->string_length != rebuilt_ofs_len ||
+         memcmp(ofs->string, rebuilt_ofs, rebuilt_ofs_len) != 0;
+}
+
+void fix_fields() {
+  node *ofs = string_of(OFS_var->held_value);
+  size_t total = 0, last = 0;
+  for (size_t i = field_high; i >= 1; i--) {
+    node *f = string_of(field_table[i]);
+    total += f->string_length;
+    if (last == 0 && f->string_length != 0) last = i;
+  }
+  char *text;
+  if (last == 0) {
+    total = 0;
+    text = static_cast<char *>(alloc_or_die(1, "fix_fields"));
+  } else {
+    total += (last - 1) * ofs->string_length;
+    text = static_cast<char *>(alloc_or_die(total + 1, "fix_fields"));
+    char *p = text;
+    for (size_t i = 1; i <= last; i++) {
+      node *f = field_table[i];
+      memcpy(p, f->string, f->string_length);
+      p += f->string_length;
+      if (i < last) {
+        memcpy(p, ofs->string, ofs->string_length);
+        p += ofs->string_length;
+      }
+    }
+  }
+  text[total] = '\0';
+  node *value = newnode(N_value);
+  value->string = text;
+  value->string_length = total;
+  value->ref_count = 1;
+  value->flags = F_OWNED | F_STRING;
+  node *saved = pending_release;
+  pending_release = field_table[0];
+  field_table[0] = value;
+  drop_ref();
+  pending_release = saved;
+  // remember the OFS it was joined with
+  free(rebuilt_ofs);
+  rebuilt_ofs = static_cast<char *>(alloc_or_die(ofs->string_length + 1, "fix_fields"));
+  memcpy(rebuilt_ofs, ofs->string, ofs->string_length);
+  rebuilt_ofs_len = ofs->string_length;
+  fields_dirty = false;
+}
+
+node **field_slot(size_t n, bool assign) {
+  if (n == 0) {
+    if (!record_text_current) {
+      split_more(FIELD_LIMIT_ALL);
+      set_var_number(NF_var, static_cast<double>(field_high));
+      // the same fields joined with the same OFS give the same text: keep the
+      // value already there, which an expression may still be holding
+      if (fields_dirty || ofs_changed(string_of(OFS_var->held_value))) fix_fields();
+    }
+    return &field_table[0];
+  }
+  if (assign) {
+    record_text_current = 0;
+    fields_dirty = true;
+  }
+  if (n <= field_high) return &field_table[n];
+  split_more(n);
+  if (n == FIELD_LIMIT_ALL) return &field_table[field_high];
+  if (n <= field_high) return &field_table[n];
+  if (!assign) {
+    // beyond the last field: an empty value that is no field of the record
+    phantom_value.flags = F_STRING | F_PERMANENT;
+    phantom_slot = &phantom_value;
+    return &phantom_slot;
+  }
+  set_field(n, empty_text, 0, nullptr);
+  set_var_number(NF_var, static_cast<double>(n));
+  return &field_table[n];
+}
+
+void keep_record_outside(const char *lo, size_t len) {
+  uintptr_t a = reinterpret_cast<uintptr_t>(lo), b = a + len;
+  auto inside = [a, b](const char *p) {
+    uintptr_t x = reinterpret_cast<uintptr_t>(p);
+    return x >= a && x <= b;
+  };
+  bool node_in = record_node != nullptr && inside(record_node->string);
+  bool split_in = !split_done && inside(record_start);
+  if (!node_in && !split_in) return;
+  // an input record: record_node and the split text are the same bytes
+  const char *from = node_in ? record_node->string : record_start;
+  size_t n = node_in ? record_node->string_length : static_cast<size_t>(record_end - record_start);
+  char *copy = static_cast<char *>(alloc_or_die(n + 1, "get"));
+  memcpy(copy, from, n);
+  copy[n] = '\0';
+  if (split_in) {
+    size_t done = static_cast<size_t>(split_cursor - record_start);
+    record_start = copy;
+    record_end = copy + n;
+    split_cursor = copy + done;
+  }
+  if (node_in) {
+    record_node->string = copy;
+    record_node->string_length = n;
+  }
+  if (record_text != nullptr && inside(record_text)) record_text = copy;
+  free(kept_text);
+  kept_text = copy;
+}
+
+// --- splitting ---
+
+static bool fold_wanted() { return !strict_mode && regex_fold_wanted(); }
+
+// The compiled separator, from the cache when it still fits.
+static rx_pattern *separator_pattern(const char *sep) {
+  bool fold = fold_wanted();
+  if (fs_regex != nullptr && strcmp(fs_regex_source, sep) == 0 && fs_regex_folded == fold)
+    return fs_regex;
+  if (fs_regex != nullptr) {
+    free(fs_regex->code);
+    free(fs_regex->fastmap);
+    free(fs_regex);
+    fs_regex = nullptr;
+  }
+  free(fs_regex_source);
+  size_t n = strlen(sep);
+  fs_regex_source = static_cast<char *>(alloc_or_die(n + 1, "re_split"));
+  memcpy(fs_regex_source, sep, n + 1);
+  rx_pattern *p = static_cast<rx_pattern *>(alloc_or_die(sizeof(rx_pattern), "re_split"));
+  memset(p, 0, sizeof *p);
+  p->code = static_cast<unsigned char *>(alloc_or_die(8, "re_split"));
+  p->code_size = 8;
+  p->fastmap = static_cast<char *>(alloc_or_die(256, "re_split"));
+  p->fold_table = fold ? case_fold_table : nullptr;
+  if (rx_compile(sep, n, p) != nullptr) fatal_error("illegal regular expression for FS: `%s'", sep);
+  fs_regex = p;
+  fs_regex_folded = fold;
+  return p;
+}
+
+ptrdiff_t re_split(const char *text, size_t len, const char *sep, rx_registers *bounds) {
+  rx_pattern *p = separator_pattern(sep);
+  return rx_search(p, text, len, 0, len, bounds);
+}
+
+// The next separator in text[0..len): its match in regs, or false.  A match of
+// the empty string separates only strictly inside the text; at the start it is
+// passed over by one byte, so such a separator splits between characters.
+static bool next_separator(rx_pattern *p, const char *text, size_t len, rx_registers *regs) {
+  ptrdiff_t pos = rx_search(p, text, len, 0, len, regs);
+  while (pos >= 0 && regs->end[0] == regs->start[0]) {
+    if (pos != 0) return static_cast<size_t>(pos) < len;
+    if (len == 0) return false;
+    pos = rx_search(p, text, len, 1, len - 1, regs);
+  }
+  return pos >= 0;
+}
+
+static size_t split_regex(size_t limit, const char *&scan, const char *end, size_t count,
+                          const char *sep, field_store_fn store, node *array) {
+  rx_pattern *p = separator_pattern(sep);
+  rx_registers regs;
+  while (count < limit && next_separator(p, scan, static_cast<size_t>(end - scan), &regs)) {
+    store(++count, scan, static_cast<size_t>(regs.start[0]), array);
+    scan += regs.end[0];
+    if (scan == end) {
+      // a separator at the very end leaves an empty last field: store it now,
+      // so that reaching the end always means every field is stored
+      store(++count, end, 0, array);
+      return count;
+    }
+  }
+  if (count < limit) {
+    store(++count, scan, static_cast<size_t>(end - scan), array);
+    scan = end;
+  }
+  return count;
+}
+
+static size_t split_blank(size_t limit, const char *&scan, const char *end, size_t count,
+                          field_store_fn store, node *array) {
+  while (count < limit) {
+    while (scan < end && (*scan == ' ' || *scan == '\t')) scan++;
+    if (scan == end) break;
+    const char *start = scan;
+    while (scan < end && *scan != ' ' && *scan != '\t') scan++;
+    store(++count, start, static_cast<size_t>(scan - start), array);
+    if (scan == end) break;
+    if (++scan == end) break;
+  }
+  return count;
+}
+
+static size_t split_char(size_t limit, const char *&scan, const char *end, size_t count,
+                         char sep, field_store_fn store, node *array) {
+  if (scan == end) return count;
+  while (count < limit) {
+    const char *start = scan;
+    if (*scan != sep) {
+      const char *p = static_cast<const char *>(memchr(scan, sep, static_cast<size_t>(end - scan)));
+      scan = p != nullptr ? p : end;
+    }
+    if (scan == end - 1 && *scan == sep) {
+      // a final separator: its field and the empty one after it
+      store(++count, start, static_cast<size_t>(scan - start), array);
+      start = scan;
+    }
+    store(++count, start, static_cast<size_t>(scan - start), array);
+    if (scan == end) break;
+    if (++scan == end) break;
+  }
+  return count;
+}
+
+size_t split_fields(size_t limit, const char **cursor, size_t len, const char *sep,
+                    field_store_fn store, node *array) {
+  const char *scan = *cursor;
+  const char *end = scan + len;
+  size_t count = limit == SPLIT_LIMIT_ALL ? 0 : field_high;
+  size_t seplen = sep != nullptr ? strlen(sep) : 0;
+  if (seplen >= 2)
+    count = split_regex(limit, scan, end, count, sep, store, array);
+  else if (seplen == 1 && sep[0] == ' ')
+    count = split_blank(limit, scan, end, count, store, array);
+  else
+    count = split_char(limit, scan, end, count, seplen == 1 ? sep[0] : '\0', store, array);
+  *cursor = scan;
+  return count;
+}

@@ -1,0 +1,175 @@
+// The walk over the input operands, the main record loop and the getline forms.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "array/array.h"
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "io/input.h"
+#include "io/redirect.h"
+#include "main/globals.h"
+#include "parse/symtab.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+inbuf *current_input = nullptr;
+int suppress_record_count = 0;
+
+static size_t argv_index = 1;
+static size_t file_operands_seen = 0;
+static char no_text[1] = "";
+
+// The integer part of ARGC now (a program may change it at any time).
+static double argc_now() {
+  double x = number_of(ARGC_var->held_value);
+  return std::isnan(x) ? 0 : std::trunc(x);
+}
+
+// An operand "name=value": the variable gets the bytes after the first "=" as a string.
+static void assign_operand(const char *text, const char *eq) {
+  size_t n = static_cast<size_t>(eq - text);
+  char *name = static_cast<char *>(alloc_or_die(n + 1, "nextfile"));
+  memcpy(name, text, n);
+  name[n] = '\0';
+  node *var = variable_node(name);
+  free(name);
+  node **slot = get_lvalue(var, true);
+  const char *value = eq + 1;
+  *slot = new_string(value, strlen(value));
+  drop_ref();
+}
+
+static void count_record() {
+  for (node *var : {NR_var, FNR_var}) {
+    pending_release = var->held_value;
+    store_number(&var->held_value, number_of(var->held_value) + 1);
+    drop_ref();
+  }
+}
+
+inbuf *nextfile() {
+  if (current_input != nullptr) {
+    if (current_input->buf_count != -1) return current_input;
+    // used up, and not the main loop's to close: nobody reads it again
+    inbuf_close(current_input);
+    current_input = nullptr;
+  }
+  int fd = -1;
+  while (static_cast<double>(argv_index) < argc_now()) {
+    node **slot = assoc_lookup(ARGV_var, temp_number(static_cast<double>(argv_index)));
+    node *arg = string_of(*slot);
+    argv_index++;
+    const char *text = arg->string;
+    if (arg->string_length == 0) continue;
+    const char *eq = strchr(text, '=');
+    if (eq != nullptr) {
+      assign_operand(text, eq);
+      continue;
+    }
+    file_operands_seen++;
+    if (strcmp(text, "-") == 0) {
+      fd = 0;
+    } else {
+      fd = open(text, O_RDONLY | O_CLOEXEC);
+      if (fd == -1) fatal_error("cannot open file `%s' for reading (%s)", text, strerror(errno));
+    }
+    node *name = new_string(text, arg->string_length);
+    pending_release = FILENAME_var->held_value;
+    FILENAME_var->held_value = name;
+    drop_ref();
+    pending_release = FNR_var->held_value;
+    store_number(&FNR_var->held_value, 0);
+    drop_ref();
+    break;
+  }
+  if (fd == -1 && file_operands_seen == 0) {
+    file_operands_seen = 1;
+    fd = 0;
+  }
+  if (fd == -1) return nullptr;
+  current_input = inbuf_open(fd);
+  return current_input;
+}
+
+int next_record(inbuf *in) {
+  const char *text = record_text;
+  ptrdiff_t len = read_record(&text, in);
+  if (len < 0) {
+    record_from_input = true;
+    install_record(no_text, 0);
+    return 1;
+  }
+  record_text = text;
+  if (!suppress_record_count) count_record();
+  record_from_input = true;
+  install_record(text, static_cast<size_t>(len));
+  return 0;
+}
+
+void process_input() {
+  while (nextfile() != nullptr) {
+    process_file(current_input);
+    if (exit_pending) break;
+  }
+}
+
+void process_file(inbuf *in) {
+  // a plain getline in a rule may move the main input on to the next operand:
+  // the loop follows it there
+  while (current_input != nullptr) {
+    in = current_input;
+    if (next_record(in) != 0) break;
+    if (run_main_rules() == 0) break;
+  }
+  if (current_input != nullptr) {
+    inbuf_close(current_input);
+    current_input = nullptr;
+  }
+}
+
+node *getline_op(node *tree) {
+  inbuf *in;
+  if (tree->right == nullptr) {
+    in = nextfile();
+    if (in == nullptr) return temp_number(0);
+  } else {
+    int error = 0;
+    redir *r = redirect(tree->right, &error);
+    in = redir_input(r);
+    if (in == nullptr) return temp_number(-1);
+    suppress_record_count = 1;
+  }
+  node *result;
+  if (tree->left == nullptr) {
+    result = temp_number(next_record(in) == 0 ? 1 : 0);
+  } else {
+    node **slot = get_lvalue(tree->left, true);
+    long target_field = field_assigned;
+    pending_release = nullptr;
+    // the read may reuse the buffer $0 still lies in
+    keep_record_outside(in->buf_start, in->buf_size);
+    keep_record_outside(in->spill_buf, in->spill_size);
+    const char *text;
+    ptrdiff_t len = read_record(&text, in);
+    if (len < 0) {
+      result = temp_number(0);
+    } else {
+      if (!suppress_record_count) count_record();
+      node *old = *slot;
+      *slot = new_string(text, static_cast<size_t>(len));
+      pending_release = old;
+      drop_ref();
+      if (target_field == 0) install_record((*slot)->string, (*slot)->string_length);
+      result = temp_number(1);
+    }
+    field_assigned = -1;
+  }
+  suppress_record_count = 0;
+  return result;
+}

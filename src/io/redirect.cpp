@@ -1,0 +1,248 @@
+// The list of open redirections: opening on first use, freeing descriptors, close and flush.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "interp/interp.h"
+#include "io/input.h"
+#include "io/io_internal.h"
+#include "io/redirect.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+struct redir {
+  unsigned kind_flags;
+  char *target;  // own copy, NUL-terminated
+  size_t target_len;
+  FILE *stream;  // output of a file or command
+  inbuf *input;  // input of a file or command
+  long saved_offset;
+  bool suspended;  // closed by close_oldest_file: reopen without truncating
+  bool special;    // on a descriptor named by a special name
+  redir *newer;
+  redir *older;
+};
+
+static redir *redir_list = nullptr;
+
+FILE *redir_stream(redir *r) { return r != nullptr ? r->stream : nullptr; }
+inbuf *redir_input(redir *r) { return r != nullptr ? r->input : nullptr; }
+
+static unsigned kind_flags_of(int kind) {
+  switch (kind) {
+    case N_out_file: return RF_WRITE | RF_FILE;
+    case N_out_append: return RF_APPEND | RF_WRITE | RF_FILE;
+    case N_out_command: return RF_WRITE | RF_PIPE;
+    case N_in_command: return RF_READ | RF_PIPE;
+    case N_in_file: return RF_READ | RF_FILE;
+    default: fatal_error("invalid tree type %d in redirect()\n", kind);
+  }
+}
+
+static FILE *stream_on(int fd, const char *mode) {
+  if (fd == -1) return nullptr;
+  FILE *f = fdopen(fd, mode);
+  if (f == nullptr) {
+    int e = errno;
+    close(fd);
+    errno = e;
+  }
+  return f;
+}
+
+// One attempt to open r as its kind requires.
+static void open_redir(redir *r) {
+  const char *name = r->target;
+  switch (r->kind_flags) {
+    case RF_WRITE | RF_FILE:
+      if (r->suspended) {
+        // it held output before its descriptor was borrowed: keep that
+        r->stream = stream_on(open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666), "w");
+        if (r->stream != nullptr) {
+          if (fseek(r->stream, r->saved_offset, SEEK_SET) != 0)
+            fatal_error("can't seek to %ld on `%s'\n", r->saved_offset, name);
+          r->saved_offset = 0;
+          r->suspended = false;
+        }
+      } else {
+        r->special = is_special_name(name);
+        r->stream = stream_on(open_name(name, "w"), "w");
+      }
+      break;
+    case RF_APPEND | RF_WRITE | RF_FILE:
+      r->special = !r->suspended && is_special_name(name);
+      r->stream = stream_on(open_name(name, "a"), "a");
+      if (r->stream != nullptr) r->suspended = false;
+      break;
+    case RF_WRITE | RF_PIPE: r->stream = pipe_open(name, "w"); break;
+    case RF_READ | RF_PIPE: r->input = inbuf_open(pipe_open_input(name)); break;
+    case RF_READ | RF_FILE:
+      r->special = is_special_name(name);
+      r->input = inbuf_open(open_name(name, "r"));
+      break;
+  }
+}
+
+redir *redirect(node *tree, int *error) {
+  unsigned kind_flags = kind_flags_of(tree->kind);
+  node *value = tree->left == nullptr          ? null_string_node
+                : tree->left->kind == N_value ? tree->left
+                                               : tree_eval(tree->left);
+  value = string_of(value);
+  redir *r = redir_list;
+  while (r != nullptr && !(r->kind_flags == kind_flags && r->target_len == value->string_length &&
+                           memcmp(r->target, value->string, value->string_length) == 0))
+    r = r->older;
+  if (r == nullptr) {
+    r = static_cast<redir *>(alloc_or_die(sizeof(redir), "redirect"));
+    r->kind_flags = kind_flags;
+    r->target = static_cast<char *>(alloc_or_die(value->string_length + 1, "redirect"));
+    memcpy(r->target, value->string, value->string_length);
+    r->target[value->string_length] = '\0';
+    r->target_len = value->string_length;
+    r->stream = nullptr;
+    r->input = nullptr;
+    r->saved_offset = 0;
+    r->suspended = false;
+    r->special = false;
+    r->newer = nullptr;
+    r->older = redir_list;
+    if (redir_list != nullptr) redir_list->newer = r;
+    redir_list = r;
+  }
+  while (r->stream == nullptr && r->input == nullptr) {
+    errno = 0;
+    open_redir(r);
+    if (r->stream != nullptr || r->input != nullptr) break;
+    if (errno == EMFILE || errno == ENFILE) {
+      close_oldest_file();
+      continue;
+    }
+    *error = 1;
+    if ((kind_flags & RF_FILE) && (kind_flags & RF_WRITE))
+      fatal_error("can't redirect %s `%s'\n", "to", r->target);
+    break;
+  }
+  release_temp(value);
+  return r;
+}
+
+void close_oldest_file() {
+  redir *r = redir_list;
+  while (r != nullptr && r->older != nullptr) r = r->older;
+  for (; r != nullptr; r = r->newer) {
+    if (r->stream == nullptr || !(r->kind_flags & RF_FILE) || r->special) continue;
+    r->saved_offset = ftell(r->stream);
+    if (fclose(r->stream) != 0) warn("close of \"%s\" failed (%s).", r->target, strerror(errno));
+    r->stream = nullptr;
+    r->suspended = true;
+    return;
+  }
+  fatal_error("too many pipes or input files open");
+}
+
+// Close a stream; what standard output holds goes first when the stream
+// shares its descriptor, and a standard descriptor is never left free.
+static int close_stream(redir *r) {
+  int fd = fileno(r->stream);
+  if (fd >= 0 && fd <= 2) {
+    fflush(stdout);
+    fflush(stderr);
+  }
+  int status = fclose(r->stream);
+  r->stream = nullptr;
+  plug_standard_fd(fd);
+  return status;
+}
+
+static int close_input(redir *r) {
+  int status = inbuf_close(r->input);
+  r->input = nullptr;
+  return status;
+}
+
+int redir_close(redir *r) {
+  int status = 0;
+  errno = 0;
+  if (r->kind_flags == (RF_WRITE | RF_PIPE)) {
+    if (r->stream != nullptr) status = pipe_close(r->stream);
+    r->stream = nullptr;
+  } else if (r->stream != nullptr) {
+    status = close_stream(r);
+  } else if (r->input != nullptr) {
+    status = close_input(r);
+  }
+  if (status != 0)
+    warn("%s close of \"%s\" failed (%s).", r->kind_flags & RF_PIPE ? "pipe" : "file", r->target,
+         strerror(errno));
+  if (r->newer != nullptr)
+    r->newer->older = r->older;
+  else
+    redir_list = r->older;
+  if (r->older != nullptr) r->older->newer = r->newer;
+  free(r->target);
+  free(r);
+  return status;
+}
+
+node *builtin_close(node *args) {
+  node *expr = args != nullptr && args->kind == N_expr_chain ? args->left : args;
+  node *value = expr == nullptr ? null_string_node : expr->kind == N_value ? expr : tree_eval(expr);
+  value = string_of(value);
+  redir *r = redir_list;
+  while (r != nullptr && !(r->target_len == value->string_length &&
+                           memcmp(r->target, value->string, value->string_length) == 0))
+    r = r->older;
+  release_temp(value);
+  if (r == nullptr) return temp_number(0);
+  return temp_number(redir_close(r));
+}
+
+int flush_all_output() {
+  int failures = 0;
+  if (fflush(stdout) != 0) {
+    warn("error writing standard output.");
+    failures++;
+  }
+  if (fflush(stderr) != 0) {
+    warn("error writing standard error.");
+    failures++;
+  }
+  for (redir *r = redir_list; r != nullptr; r = r->older) {
+    if (!(r->kind_flags & RF_WRITE) || r->stream == nullptr) continue;
+    if (fflush(r->stream) != 0) {
+      warn("%s flush of \"%s\" failed (%s).", r->kind_flags & RF_PIPE ? "pipe" : "file", r->target,
+           strerror(errno));
+      failures++;
+    }
+  }
+  return failures;
+}
+
+void flush_before_command() {
+  fflush(stdout);
+  fflush(stderr);
+  for (redir *r = redir_list; r != nullptr; r = r->older)
+    if (r->stream != nullptr) fflush(r->stream);
+}
+
+int close_all_redirs() {
+  // what went to standard output comes before the output of the commands run now
+  fflush(stdout);
+  int failures = 0;
+  redir *next;
+  for (redir *r = redir_list; r != nullptr; r = next) {
+    next = r->older;
+    if (r->stream != nullptr) {
+      if (redir_close(r) != 0) failures++;
+    } else if (r->input != nullptr) {
+      if (close_input(r) != 0) failures++;
+    }
+  }
+  return failures;
+}
