@@ -3,6 +3,7 @@
 #define YAWK_ARRAY_ARRAY_H
 
 #include <cstddef>
+#include <cstdint>
 
 struct node;
 struct assoc_table;
@@ -25,8 +26,15 @@ int array_member(node *array, node *subscripts);
 // Remove the element named by the subscript expression, if present.
 void array_delete(node *array, node *subscripts);
 
-// Remove every element.
+// Remove every element; the table stays.
 void array_clear(node *array);
+
+// The number of elements.
+size_t array_length(node *array);
+
+// Counts every deletion and clearing, so that code holding an element's value
+// slot across an evaluation can tell whether the slot may have gone.
+extern uint64_t array_deletions;
 
 // Start a scan of the elements; null when there is none.  assoc_scan_next
 // advances it; null when done (the scan is then freed).  current_subscript
@@ -34,5 +42,17 @@ void array_clear(node *array);
 assoc_scan_state *assoc_scan(node *array);
 assoc_scan_state *assoc_scan_next(assoc_scan_state *scan);
 node *current_subscript(assoc_scan_state *scan);
+
+// Abandon a scan before its end (break, or a transfer out of the loop); null is allowed.
+void assoc_scan_end(assoc_scan_state *scan);
+
+// Every operation takes the array variable (N_variable or N_array_variable) or
+// a parameter (N_param) standing for one in the current call; a function's
+// name is fatal.  Subscripts given as values must have a current string form
+// or get one.  Lookup finds the newest element of the subscript's bucket
+// whose subscript compares equal (compare_values) to the one given, the
+// element's subscript being taken with the kind (number or string) it had
+// when the element was made; a scan visits buckets 0..126, newest first
+// within a bucket, and survives deletion of any element, also the next one.
 
 #endif

@@ -3,6 +3,9 @@
 #define YAWK_INTERP_INTERP_H
 
 #include <cstddef>
+#include <cstdint>
+
+#include "value/node.h"
 
 struct node;
 
@@ -16,6 +19,13 @@ int run_main_rules();
 // The value of an expression node; a temporary must be release_temp'd by the caller.
 node *tree_eval(node *tree);
 
+// The value of an operand: null is null_string_node, a value node is itself,
+// anything else goes through tree_eval (the caller releases it with release_temp).
+inline node *operand_value(node *expr) {
+  if (expr == nullptr) return null_string_node;
+  return expr->kind == N_value ? expr : tree_eval(expr);
+}
+
 // The truth of a tree (null is true: an absent condition); 1 or 0.
 int truth_of(node *tree);
 
@@ -28,6 +38,10 @@ node **get_lvalue(node *tree, bool assign);
 
 // the field number of the last field target resolved, -1 when none
 extern long field_assigned;
+
+// The holder (N_variable or N_array_variable) that a parameter stands for in
+// the current call.
+node *param_holder(node *param);
 
 // Call the user function named by name_node with the argument list; returns a temporary.
 node *func_call(node *name_node, node *args);
@@ -43,5 +57,25 @@ void init_argv(int first, int argc, char **argv, const char *name);
 
 // The characters of FS's current string, or null when it is empty.
 const char *current_fs_chars();
+
+// A store into $0 has put a new value into slot 0: split the record again from it.
+void resplit_record();
+
+// Transfers and limits.  next and exit inside a user function called from an
+// expression leave the call by a C++ exception of type rule_transfer, caught
+// by the rule runner; code between (built-ins evaluating arguments) must let
+// it pass.  Everything else travels as a status code through the statement walk.
+struct rule_transfer {
+  int code;  // 1 next, 2 exit
+};
+
+// Fatal "function call or expression nesting too deep" when the evaluation
+// has used up its stack budget; init_special_vars fixes the budget from the
+// running thread's stack (256 MiB at most, and never the last eighth).
+extern uintptr_t stack_floor;
+[[noreturn]] void nesting_too_deep();
+inline void check_stack_depth() {
+  if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < stack_floor) nesting_too_deep();
+}
 
 #endif

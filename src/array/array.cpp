@@ -1,0 +1,166 @@
+// The array operations: subscripts, lookup with creation, membership, deletion, clearing and scans.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "array/table.h"
+#include "interp/interp.h"
+#include "main/globals.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+node *array_target(node *array) {
+  if (array->kind == N_param) array = param_holder(array);
+  if (array->kind == N_variable || array->kind == N_array_variable) return array;
+  if (array->kind == N_function_def)
+    fatal_error("function `%s' called with space between name and (,\n%s", array->var_name,
+                "or used in other expression context");
+  BAIL_OUT();
+}
+
+unsigned subscript_hash(node *s) {
+  string_of(s);
+  uint16_t h = 0;
+  const char *p = s->string;
+  for (size_t i = 0, n = s->string_length; i < n; i++)
+    h = static_cast<uint16_t>(2 * h + static_cast<signed char>(p[i]));
+  bool negative = (h & 0x8000) != 0;
+  uint16_t shifted = static_cast<uint16_t>(h << 5);
+  if (negative) shifted |= 0x1f;
+  int32_t wide = static_cast<int16_t>(shifted);
+  uint32_t u = static_cast<uint32_t>(wide) & 0x7fffffffu;
+  return u % ARRAY_BUCKETS;
+}
+
+node *concat_exp(node *subs) {
+  if (subs == nullptr) return null_string_node;
+  if (subs->kind != N_expr_chain) return string_of(operand_value(subs));
+  node *first = string_of(operand_value(subs->left));
+  if (subs->right == nullptr) return first;
+
+  size_t cap = first->string_length + 64, len = 0;
+  char *buf = static_cast<char *>(alloc_or_die(cap, "concat_exp"));
+  auto append = [&](const char *s, size_t n) {
+    if (len + n + 1 > cap) {
+      while (len + n + 1 > cap) cap *= 2;
+      buf = static_cast<char *>(realloc_or_die(buf, cap, "concat_exp"));
+    }
+    memcpy(buf + len, s, n);
+    len += n;
+  };
+  append(first->string, first->string_length);
+  release_temp(first);
+  // SUBSEP is read once; a part that assigns it must not pull the text away
+  node *sep_value = string_of(SUBSEP_var->held_value);
+  char *sep = static_cast<char *>(alloc_or_die(sep_value->string_length + 1, "concat_exp"));
+  size_t sep_len = sep_value->string_length;
+  memcpy(sep, sep_value->string, sep_len);
+  for (node *cell = subs->right; cell != nullptr; cell = cell->right) {
+    node *v = string_of(operand_value(cell->left));
+    append(sep, sep_len);
+    append(v->string, v->string_length);
+    release_temp(v);
+  }
+  free(sep);
+  node *result = temp_string(buf, len);
+  free(buf);
+  return result;
+}
+
+node **assoc_lookup(node *array, node *subscript) {
+  array = array_target(array);
+  assoc_table *t = table_of(array);
+  string_of(subscript);
+  unsigned b = subscript_hash(subscript);
+  uint64_t h = text_hash_of(subscript->string, subscript->string_length);
+  element *e = table_find(t, subscript, b, h);
+  if (e != nullptr) {
+    release_temp(subscript);
+    return &e->value;
+  }
+  return &table_insert(t, subscript, b, h)->value;
+}
+
+// the element named by a subscript expression, or null; the table may be absent
+static element *find_by_expression(assoc_table *t, node *subs) {
+  node *s = concat_exp(subs);
+  unsigned b = subscript_hash(s);
+  element *e = table_find(t, s, b, text_hash_of(s->string, s->string_length));
+  release_temp(s);
+  return e;
+}
+
+int array_member(node *array, node *subs) {
+  array = array_target(array);
+  if (array->array_table == nullptr) return 0;
+  return find_by_expression(array->array_table, subs) != nullptr;
+}
+
+void array_delete(node *array, node *subs) {
+  array = array_target(array);
+  assoc_table *t = array->array_table;
+  if (t == nullptr) return;
+  element *e = find_by_expression(t, subs);
+  if (e != nullptr) table_remove(t, e);
+}
+
+void array_clear(node *array) {
+  array = array_target(array);
+  if (array->array_table != nullptr) table_clear(array->array_table);
+}
+
+size_t array_length(node *array) {
+  array = array_target(array);
+  return array->array_table ? array->array_table->count : 0;
+}
+
+static void scan_unlink(assoc_scan_state *s) {
+  if (s->prev_scan != nullptr)
+    s->prev_scan->next_scan = s->next_scan;
+  else
+    s->table->scans = s->next_scan;
+  if (s->next_scan != nullptr) s->next_scan->prev_scan = s->prev_scan;
+  free(s);
+}
+
+assoc_scan_state *assoc_scan(node *array) {
+  array = array_target(array);
+  assoc_table *t = array->array_table;
+  if (t == nullptr) return nullptr;
+  auto *s = static_cast<assoc_scan_state *>(alloc_or_die(sizeof(assoc_scan_state), "assoc_scan"));
+  s->table = t;
+  s->slots_left = ARRAY_BUCKETS;
+  s->slot = 0;
+  s->entry = t->buckets[0];
+  s->current = nullptr;
+  s->prev_scan = nullptr;
+  s->next_scan = t->scans;
+  if (t->scans != nullptr) t->scans->prev_scan = s;
+  t->scans = s;
+  return assoc_scan_next(s);
+}
+
+assoc_scan_state *assoc_scan_next(assoc_scan_state *s) {
+  if (s->slots_left == 0) {
+    scan_unlink(s);
+    return nullptr;
+  }
+  while (s->entry == nullptr) {
+    s->slot++;
+    if (--s->slots_left == 0) {
+      scan_unlink(s);
+      return nullptr;
+    }
+    s->entry = s->table->buckets[s->slot];
+  }
+  s->current = s->entry->subscript;
+  s->entry = s->entry->chain_next;
+  return s;
+}
+
+void assoc_scan_end(assoc_scan_state *s) {
+  if (s != nullptr) scan_unlink(s);
+}
+
+node *current_subscript(assoc_scan_state *s) { return s->current; }

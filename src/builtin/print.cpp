@@ -1,0 +1,66 @@
+// The print statement and write_value, through which all statement output is written.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "builtin/builtin.h"
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "io/redirect.h"
+#include "main/globals.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+// Standard output going to a file or pipe is written in large blocks; a
+// terminal keeps the C library's line buffering.
+__attribute__((constructor)) static void buffer_standard_output() {
+  if (!isatty(STDOUT_FILENO)) setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
+}
+
+static void write_bytes(const char *s, size_t len, FILE *stream) {
+  if (len == 0) return;
+#ifdef __GLIBC__
+  size_t n = fwrite_unlocked(s, 1, len, stream);
+#else
+  size_t n = fwrite(s, 1, len, stream);
+#endif
+  if (n != len) warn("fwrite: %s", strerror(errno));
+}
+
+void write_value(node *value, FILE *stream) {
+  write_bytes(value->string, value->string_length, stream);
+  release_temp(value);
+}
+
+// a separator variable's text, converted to a string when it holds a number
+static void write_separator(node *var, FILE *stream) {
+  node *v = string_of(var->held_value);
+  write_bytes(v->string, v->string_length, stream);
+}
+
+void print_statement(node *tree) {
+  FILE *stream = stdout;
+  if (tree->right != nullptr) {
+    int error = 0;
+    redir *r = redirect(tree->right, &error);
+    stream = r ? redir_stream(r) : nullptr;
+    if (stream == nullptr) return;
+  }
+  node *cell = tree->left;
+  if (cell == nullptr) {
+    node *record = record_text_current ? field_table[0] : *field_slot(0, false);
+    if (!(record->flags & F_STRING)) BAIL_OUT();
+    write_value(record, stream);
+    write_separator(ORS_var, stream);
+    return;
+  }
+  for (; cell != nullptr; cell = cell->right) {
+    node *v = string_of(operand_value(cell->left));
+    write_value(v, stream);
+    if (cell->right != nullptr) write_separator(OFS_var, stream);
+  }
+  write_separator(ORS_var, stream);
+}

@@ -1,0 +1,460 @@
+// The expression evaluator: tree_eval for every kind, truth values and comparison.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "array/array.h"
+#include "builtin/builtin.h"
+#include "interp/flow.h"
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "io/input.h"
+#include "main/globals.h"
+#include "regex/regex.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+/*
+** Values that belong to somebody else (a variable's value, a field) are handed
+** out without a copy.  When such a value must survive the evaluation of a
+** second operand that might replace it (x (x = 1), $0 (getline)), it is held
+** with dupnode first and dropped afterwards; operands that only read (see
+** reads_only) need no hold.
+*/
+
+static bool plain_leaf(const node *t) {
+  return t == nullptr || t->kind == N_value || t->kind == N_variable ||
+         t->kind == N_array_variable || t->kind == N_param;
+}
+
+// true when evaluating t stores nothing and releases no value held elsewhere
+static bool reads_only(const node *t) {
+  if (plain_leaf(t)) return true;
+  if (t->kind == N_field_ref) {
+    // reading $0 after a field store rebuilds it and releases the old record
+    const node *n = t->left;
+    return n->kind == N_value && (n->flags & F_NUMBER) && n->number >= 1;
+  }
+  if (t->kind == N_element_ref) {
+    const node *s = t->right;
+    if (s->kind != N_expr_chain) return plain_leaf(s);
+    for (; s != nullptr; s = s->right)
+      if (!plain_leaf(s->left)) return false;
+    return true;
+  }
+  return false;
+}
+
+// A claim on v that keeps it alive across another evaluation, or null when
+// v needs none (a temporary of our own, or the permanent empty value).
+static node *claim(node *v) {
+  if ((v->flags & F_TEMPORARY) || v == null_string_node) return nullptr;
+  return dupnode(v);
+}
+
+// Done with v: drop the claim taken on it, or release v itself.
+static void let_go(node *claimed, node *v) {
+  if (claimed != nullptr) {
+    pending_release = claimed;
+    drop_ref();
+  } else {
+    release_temp(v);
+  }
+}
+
+static double remainder_of(double a, double b) {
+  double q = std::trunc(a / b);
+  if (q >= -2147483648.0 && q <= 2147483647.0) return a - b * static_cast<double>(static_cast<int32_t>(q));
+  return std::fmod(a, b);
+}
+
+static double arithmetic(int kind, double a, double b) {
+  switch (kind) {
+    case N_multiply:
+    case N_store_multiply: return a * b;
+    case N_divide:
+    case N_store_divide: return b == 0 ? 0 : a / b;
+    case N_remainder:
+    case N_store_remainder: return b == 0 ? 0 : remainder_of(a, b);
+    case N_add:
+    case N_store_add: return a + b;
+    case N_subtract:
+    case N_store_subtract: return a - b;
+    case N_power:
+    case N_store_power: return std::pow(a, b);
+    default: fatal_error("illegal type (%d) in tree_eval", kind);
+  }
+}
+
+int compare_values(node *a, node *b) {
+  if (a == b) return 0;
+  bool numeric;
+  if (a->flags & F_NUMBER) {
+    numeric = (b->flags & F_NUMBER) || is_numeric_string(b->string);
+    if (numeric) {
+      if (!(b->flags & F_NUMBER)) to_number(b);
+    } else {
+      string_of(a);
+    }
+  } else if (b->flags & F_NUMBER) {
+    numeric = is_numeric_string(a->string);
+    if (numeric)
+      to_number(a);
+    else
+      string_of(b);
+  } else {
+    numeric = is_numeric_string(a->string) && is_numeric_string(b->string);
+    if (numeric) {
+      to_number(a);
+      to_number(b);
+    }
+  }
+  if (numeric) {
+    double d = a->number - b->number;
+    return d == 0 ? 0 : d > 0 ? 1 : -1;
+  }
+  size_t la = a->string_length, lb = b->string_length;
+  if (la == 0) return lb == 0 ? 0 : -1;
+  if (lb == 0) return 1;
+  int c = memcmp(a->string, b->string, la < lb ? la : lb);
+  if (c != 0) return c < 0 ? -1 : 1;
+  return la == lb ? 0 : la < lb ? -1 : 1;
+}
+
+static bool comparison_holds(int kind, int c) {
+  switch (kind) {
+    case N_cmp_eq: return c == 0;
+    case N_cmp_ne: return c != 0;
+    case N_cmp_lt: return c < 0;
+    case N_cmp_gt: return c > 0;
+    case N_cmp_le: return c <= 0;
+    default: return c >= 0;
+  }
+}
+
+// the result of a comparison node, without making a value for it
+static bool compare_node(node *t) {
+  node *l = operand_value(t->left);
+  node *held = reads_only(t->right) ? nullptr : claim(l);
+  node *r = operand_value(t->right);
+  int c = compare_values(held ? held : l, r);
+  let_go(held, l);
+  release_temp(r);
+  return comparison_holds(t->kind, c);
+}
+
+static node *concatenate(node *l, node *r) {
+  string_of(l);
+  string_of(r);
+  size_t n = l->string_length + r->string_length;
+  if ((l->flags & F_TEMPORARY) && l != r && l->ref_count == 1 && (l->flags & F_STRING)) {
+    // a temporary of our own grows in place: long chains stay linear
+    l->string = static_cast<char *>(realloc_or_die(l->string, n + 1, "tree_eval"));
+    memcpy(l->string + l->string_length, r->string, r->string_length);
+    l->string[n] = '\0';
+    l->string_length = n;
+    l->flags = F_TEMPORARY | F_STRING;
+    release_temp(r);
+    return l;
+  }
+  node *c = newnode(N_value);
+  c->string = static_cast<char *>(alloc_or_die(n + 1, "tree_eval"));
+  memcpy(c->string, l->string, l->string_length);
+  memcpy(c->string + l->string_length, r->string, r->string_length);
+  c->string[n] = '\0';
+  c->string_length = n;
+  c->ref_count = 1;
+  c->number = 0;
+  c->flags = F_TEMPORARY | F_STRING;
+  release_temp(l);
+  release_temp(r);
+  return c;
+}
+
+static node *binary(node *t) {
+  node *l = operand_value(t->left);
+  // the string form is cached in the left value itself, held or not
+  if (t->kind == N_concatenate) string_of(l);
+  node *held = reads_only(t->right) ? nullptr : claim(l);
+  node *r = operand_value(t->right);
+  if (t->kind == N_concatenate) {
+    if (held == nullptr) return concatenate(l, r);
+    node *c = concatenate(held, r);  // held is no temporary: the result is a new node
+    let_go(held, l);
+    return c;
+  }
+  if (t->kind >= N_cmp_eq && t->kind <= N_cmp_ge) {
+    int c = compare_values(held ? held : l, r);
+    let_go(held, l);
+    release_temp(r);
+    return temp_number(comparison_holds(t->kind, c));
+  }
+  double a = number_of(held ? held : l), b = number_of(r);
+  let_go(held, l);
+  release_temp(r);
+  return temp_number(arithmetic(t->kind, a, b));
+}
+
+/*
+** Dynamic regular expressions are compiled per text; a small cache keeps the
+** last few, so that a pattern held in a variable is not compiled per record.
+*/
+struct dynamic_regex {
+  char *text;
+  size_t len;
+  bool fold;
+  rx_pattern *pattern;
+};
+constexpr int DYNAMIC_CACHE = 16;
+static dynamic_regex dynamic_cache[DYNAMIC_CACHE];
+static int dynamic_next = 0;
+
+static void discard_pattern(rx_pattern *p) {
+  free(p->code);
+  free(p->fastmap);
+  free(p);
+}
+
+static rx_pattern *dynamic_pattern(node *v) {
+  bool fold = !strict_mode && regex_fold_wanted();
+  string_of(v);
+  for (dynamic_regex &d : dynamic_cache) {
+    if (d.pattern != nullptr && d.fold == fold && d.len == v->string_length &&
+        memcmp(d.text, v->string, d.len) == 0) {
+      release_temp(v);
+      return d.pattern;
+    }
+  }
+  dynamic_regex &d = dynamic_cache[dynamic_next];
+  dynamic_next = (dynamic_next + 1) % DYNAMIC_CACHE;
+  if (d.pattern != nullptr) {
+    discard_pattern(d.pattern);
+    free(d.text);
+    d.pattern = nullptr;
+  }
+  char *text = static_cast<char *>(alloc_or_die(v->string_length + 1, "make_regexp"));
+  memcpy(text, v->string, v->string_length);
+  text[v->string_length] = '\0';
+  size_t len = v->string_length;
+  rx_pattern *p = make_regexp(v, fold);  // releases v
+  if (p == nullptr) BAIL_OUT();
+  d = {text, len, fold, p};
+  return p;
+}
+
+static bool regex_matches(node *t) {
+  node *l = string_of(operand_value(t->left));
+  node *re = t->right;
+  node *held = nullptr;
+  rx_pattern *p;
+  if (re->kind == N_regex_const) {
+    if (!strict_mode) {
+      uint32_t fold = regex_fold_wanted() ? 1 : 0;
+      if (fold != re->ref_count) {
+        re->pattern = regex_from_text(re->regex_text, strlen(re->regex_text), fold != 0);
+        re->ref_count = fold;
+      }
+    }
+    p = re->pattern;
+  } else {
+    if (!reads_only(re)) held = claim(l);
+    p = dynamic_pattern(operand_value(re));
+  }
+  node *s = held ? held : l;
+  bool found = rx_search(p, s->string, s->string_length, 0, s->string_length, nullptr) >= 0;
+  let_go(held, l);
+  return found == (t->kind == N_regex_match);
+}
+
+int truth_of(node *t) {
+  if (t == nullptr) return 1;
+  switch (t->kind) {
+    case N_range: {
+      node *pair = t->pair;
+      if (t->in_range == 0) {
+        if (!truth_of(pair->left)) return 0;
+        t->in_range = 1;
+      }
+      if (truth_of(pair->right)) t->in_range = 0;
+      return 1;
+    }
+    case N_cmp_eq:
+    case N_cmp_ne:
+    case N_cmp_lt:
+    case N_cmp_gt:
+    case N_cmp_le:
+    case N_cmp_ge:
+      check_stack_depth();
+      set_position(t);
+      return compare_node(t);
+    case N_regex_match:
+    case N_regex_nomatch:
+      set_position(t);
+      return regex_matches(t);
+    case N_logical_and:
+      set_position(t);
+      return truth_of(t->left) && truth_of(t->right);
+    case N_logical_or:
+      set_position(t);
+      return truth_of(t->left) || truth_of(t->right);
+    case N_logical_not:
+      set_position(t);
+      return !truth_of(t->left);
+    default: break;
+  }
+  node *v = operand_value(t);
+  int r = (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
+  release_temp(v);
+  return r;
+}
+
+static node *assign(node *t) {
+  // the value is held before the target is resolved: resolving may evaluate
+  // subscripts that change the variable the value came from
+  node *v = dupnode(operand_value(t->right));
+  node **slot = get_lvalue(t->left, true);
+  if (slot == nullptr) BAIL_OUT();
+  long target_field = field_assigned;
+  *slot = v;
+  drop_ref();
+  if (target_field == 0) resplit_record();
+  field_assigned = -1;
+  return *slot;
+}
+
+static node *update(node *t) {
+  node *target = t->left;
+  bool increment = t->kind >= N_pre_inc && t->kind <= N_post_dec;
+  // a right operand that can store or release may also delete the element
+  // or move the field table: the slot is looked up again after it
+  bool again = !increment && !reads_only(t->right);
+  node *array = nullptr, *sub = nullptr;
+  node **slot;
+  long target_field = -1;
+  uint64_t deletions = array_deletions;
+  if (again && target->kind == N_element_ref) {
+    array = target->left;
+    sub = dupnode(concat_exp(target->right));  // ours until the store is done
+    slot = assoc_lookup(array, sub);
+    pending_release = nullptr;
+  } else {
+    slot = get_lvalue(target, true);
+    if (slot == nullptr) BAIL_OUT();
+    target_field = field_assigned;
+  }
+  double old = number_of(*slot), x;
+  switch (t->kind) {
+    case N_pre_inc:
+    case N_post_inc: x = old + 1; break;
+    case N_pre_dec:
+    case N_post_dec: x = old - 1; break;
+    default: {
+      node *r = operand_value(t->right);
+      double b = number_of(r);
+      release_temp(r);
+      x = arithmetic(t->kind, old, b);
+      if (sub != nullptr && deletions != array_deletions) slot = assoc_lookup(array, sub);
+      if (again && target_field >= 0) slot = field_slot(static_cast<size_t>(target_field), true);
+      break;
+    }
+  }
+  pending_release = *slot;
+  store_number(slot, x);
+  drop_ref();
+  if (target_field == 0) resplit_record();
+  field_assigned = -1;
+  node *result = *slot;
+  if (sub != nullptr) {
+    pending_release = sub;
+    drop_ref();
+  }
+  if (t->kind == N_post_inc || t->kind == N_post_dec) return temp_number(old);
+  return result;
+}
+
+static node *read_field(node *t) {
+  node *index = t->left;
+  size_t n;
+  if (index->kind == N_value && (index->flags & F_NUMBER) && index->number >= 0 && index->number < 1e15)
+    n = static_cast<size_t>(index->number);
+  else
+    n = static_cast<size_t>(field_number(index));
+  if (n == 0 && record_text_current) return field_table[0];
+  return *field_slot(n, false);
+}
+
+node *tree_eval(node *t) {
+  switch (t->kind) {
+    case N_variable:
+    case N_array_variable:
+      if (t == NF_var && number_of(t->held_value) == -1) field_slot(FIELD_LIMIT_ALL, false);
+      return t->held_value;
+    case N_param: return param_holder(t)->held_value;
+    case N_value: return t;
+    case N_function_def:
+      fatal_error("function `%s' called with space between name and (,\n%s", t->var_name,
+                  "or used in other expression context");
+    default: break;
+  }
+  check_stack_depth();
+  set_position(t);
+  switch (t->kind) {
+    case N_field_ref: return read_field(t);
+    case N_element_ref: return *assoc_lookup(t->left, concat_exp(t->right));
+    case N_concatenate:
+    case N_multiply:
+    case N_divide:
+    case N_remainder:
+    case N_add:
+    case N_subtract:
+    case N_power:
+    case N_cmp_eq:
+    case N_cmp_ne:
+    case N_cmp_lt:
+    case N_cmp_gt:
+    case N_cmp_le:
+    case N_cmp_ge: return binary(t);
+    case N_store: return assign(t);
+    case N_pre_inc:
+    case N_pre_dec:
+    case N_post_inc:
+    case N_post_dec:
+    case N_store_multiply:
+    case N_store_divide:
+    case N_store_remainder:
+    case N_store_add:
+    case N_store_subtract:
+    case N_store_power: return update(t);
+    case N_logical_and:
+    case N_logical_or:
+    case N_logical_not: return temp_number(truth_of(t));
+    case N_negate: {
+      node *v = operand_value(t->left);
+      double x = number_of(v);
+      release_temp(v);
+      return temp_number(-x);
+    }
+    case N_conditional: {
+      node *arm = truth_of(t->left) ? t->right->left : t->right->right;
+      return operand_value(arm);
+    }
+    case N_regex_match:
+    case N_regex_nomatch: return temp_number(regex_matches(t));
+    case N_membership: return temp_number(array_member(t->left, t->right));
+    case N_delete:
+      if (t->right == nullptr)
+        array_clear(t->left);
+      else
+        array_delete(t->left, t->right);
+      return null_string_node;
+    case N_builtin_call: return t->routine(t->args);
+    case N_user_call: return func_call(t->right, t->left);
+    case N_getline: return getline_op(t);
+    case N_sub:
+    case N_gsub: return do_sub(t);
+    case N_match_call: return match_builtin(t);
+    default: fatal_error("illegal type (%d) in tree_eval", t->kind);
+  }
+}

@@ -1,0 +1,58 @@
+// Internal state of the interpreter shared by its files: transfer codes, loop and call nesting, frames.
+#ifndef YAWK_INTERP_FLOW_H
+#define YAWK_INTERP_FLOW_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "main/globals.h"
+#include "value/node.h"
+
+// what a statement's execution ends with
+enum flow_code : int {
+  FLOW_NORMAL = 0,
+  FLOW_NEXT = 1,
+  FLOW_EXIT = 2,
+  FLOW_BREAK = 3,
+  FLOW_CONTINUE = 4,
+  FLOW_RETURN = 5,
+};
+
+// Execute one statement (or statement list); the code says how it ended.
+int exec_flow(node *stmt);
+
+// loops running in the current function body (or rule action)
+extern int loop_depth;
+// user-function calls running
+extern long call_depth;
+// the value the last return handed over (a temporary)
+extern node *return_value;
+
+// One parameter slot of a call frame: the holder, and the caller's variable
+// (or holder) that gets the holder's array back if the call makes one.
+struct frame_slot {
+  node *holder;
+  node *source;
+};
+
+// the frames of all running calls, innermost last
+extern std::vector<frame_slot> frame_stack;
+// where the current call's frame starts in frame_stack, and its size
+extern size_t frame_base;
+extern size_t frame_size;
+
+// Set the program position from a positioned tree node.
+inline void set_position(const node *t) {
+  current_source_line = t->source_line;
+  current_source_file = t->source_file;
+}
+
+// The field number an expression designates (truncated toward zero); fatal
+// "attempt to access field %ld" below 0 and at the split limit or beyond.
+long field_number(node *expr);
+
+// Fix stack_floor for the running thread.
+void init_stack_guard();
+
+#endif

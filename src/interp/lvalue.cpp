@@ -1,0 +1,68 @@
+// Lvalues: resolving a target to the slot that holds its value, and the field-0 re-split after a store.
+#include <climits>
+#include <cmath>
+
+#include "array/array.h"
+#include "interp/flow.h"
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "main/globals.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+long field_assigned = -1;
+
+long field_number(node *expr) {
+  node *v = operand_value(expr);
+  double x = number_of(v);
+  release_temp(v);
+  long n;
+  if (x >= 9.2e18)
+    n = LONG_MAX;
+  else if (x > -9.2e18)
+    n = static_cast<long>(x);  // toward zero: -0.5 is field 0
+  else
+    n = LONG_MIN;  // also NaN
+  if (n < 0 || static_cast<size_t>(n) >= FIELD_LIMIT_ALL) fatal_error("attempt to access field %ld", n);
+  return n;
+}
+
+node **get_lvalue(node *t, bool assign) {
+  pending_release = nullptr;
+  field_assigned = -1;
+  switch (t->kind) {
+    case N_variable:
+    case N_array_variable:
+      if (t == NF_var && number_of(t->held_value) == -1) field_slot(FIELD_LIMIT_ALL, assign);
+      pending_release = t->held_value;
+      return &t->held_value;
+    case N_param: {
+      node *h = param_holder(t);
+      pending_release = h->held_value;
+      return &h->held_value;
+    }
+    case N_field_ref: {
+      long n = field_number(t->left);
+      node **slot = field_slot(static_cast<size_t>(n), assign);
+      field_assigned = n;
+      pending_release = *slot;
+      return slot;
+    }
+    case N_element_ref: {
+      node *sub = concat_exp(t->right);
+      node **slot = assoc_lookup(t->left, sub);
+      pending_release = *slot;
+      return slot;
+    }
+    case N_function_def:
+      fatal_error("`%s' is a function, assignment is not allowed", t->var_name);
+    default:
+      return nullptr;
+  }
+}
+
+void resplit_record() {
+  node *record = string_of(field_table[0]);
+  install_record(record->string, record->string_length);
+}

@@ -1,0 +1,77 @@
+// The special variables: installation with initial values, ENVIRON, ARGV and ARGC, and FS's text.
+#include <cstring>
+
+#include "array/array.h"
+#include "interp/flow.h"
+#include "interp/interp.h"
+#include "main/globals.h"
+#include "parse/symtab.h"
+#include "value/node.h"
+#include "value/value.h"
+
+extern char **environ;
+
+node *install_var(const char *name, node *value) {
+  node *v = find_symbol(name);
+  if (v != nullptr) return v;
+  v = newnode(N_variable);
+  v->held_value = value;
+  v->array_table = nullptr;
+  v->source_line = 0;
+  return install(name, v);
+}
+
+static node *string_var(const char *name, const char *text) {
+  return install_var(name, new_string(text, strlen(text)));
+}
+
+static node *number_var(const char *name, double x) { return install_var(name, new_number(x)); }
+
+// store value (owned, taken over) as the element subscript of array
+static void put_element(node *array, node *subscript, node *value) {
+  node **slot = assoc_lookup(array, subscript);
+  pending_release = *slot;
+  *slot = value;
+  drop_ref();
+}
+
+void init_special_vars() {
+  init_stack_guard();
+  FS_var = string_var("FS", " ");
+  NF_var = number_var("NF", -1);
+  RS_var = string_var("RS", "\n");
+  NR_var = number_var("NR", 0);
+  FNR_var = number_var("FNR", 0);
+  FILENAME_var = string_var("FILENAME", "-");
+  OFS_var = string_var("OFS", " ");
+  ORS_var = string_var("ORS", "\n");
+  OFMT_var = string_var("OFMT", "%.6g");
+  RLENGTH_var = number_var("RLENGTH", 0);
+  RSTART_var = number_var("RSTART", 0);
+  SUBSEP_var = string_var("SUBSEP", "\034");
+  IGNORECASE_var = number_var("IGNORECASE", 0);
+  ENVIRON_var = install_var("ENVIRON", null_string_node);
+  for (char **e = environ; e != nullptr && *e != nullptr; e++) {
+    const char *entry = *e;
+    const char *eq = strchr(entry, '=');
+    size_t name_len = eq ? static_cast<size_t>(eq - entry) : strlen(entry);
+    const char *value = eq ? eq + 1 : "";
+    put_element(ENVIRON_var, temp_string(entry, name_len), new_string(value, strlen(value)));
+  }
+}
+
+void init_argv(int first, int argc, char **argv, const char *name) {
+  ARGV_var = install_var("ARGV", null_string_node);
+  put_element(ARGV_var, temp_number(0), new_string(name, strlen(name)));
+  int count = 0;
+  for (int i = first; i < argc; i++) {
+    count++;
+    put_element(ARGV_var, temp_number(count), new_string(argv[i], strlen(argv[i])));
+  }
+  ARGC_var = install_var("ARGC", new_number(1 + count));
+}
+
+const char *current_fs_chars() {
+  node *fs = string_of(FS_var->held_value);
+  return fs->string_length == 0 ? nullptr : fs->string;
+}
