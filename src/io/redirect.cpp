@@ -24,6 +24,7 @@ struct redir {
   long saved_offset;
   bool suspended;  // closed by close_oldest_file: reopen without truncating
   bool special;    // on a descriptor named by a special name
+  int write_errno;  // why a quiet flush failed (EIO when unknown)
   redir *newer;
   redir *older;
 };
@@ -110,6 +111,7 @@ redir *redirect(node *tree, int *error) {
     r->saved_offset = 0;
     r->suspended = false;
     r->special = false;
+    r->write_errno = EIO;
     r->newer = nullptr;
     r->older = redir_list;
     if (redir_list != nullptr) redir_list->newer = r;
@@ -154,9 +156,15 @@ static int close_stream(redir *r) {
     fflush(stdout);
     fflush(stderr);
   }
+  // a write that failed earlier (a flush when the buffer filled) counts too
+  int earlier = ferror(r->stream) ? r->write_errno : 0;
   int status = fclose(r->stream);
   r->stream = nullptr;
   plug_standard_fd(fd);
+  if (status == 0 && earlier != 0) {
+    errno = earlier;
+    status = -1;
+  }
   return status;
 }
 
@@ -216,6 +224,7 @@ int flush_all_output() {
   for (redir *r = redir_list; r != nullptr; r = r->older) {
     if (!(r->kind_flags & RF_WRITE) || r->stream == nullptr) continue;
     if (fflush(r->stream) != 0) {
+      r->write_errno = errno;
       warn("%s flush of \"%s\" failed (%s).", r->kind_flags & RF_PIPE ? "pipe" : "file", r->target,
            strerror(errno));
       failures++;
@@ -228,7 +237,7 @@ void flush_before_command() {
   fflush(stdout);
   fflush(stderr);
   for (redir *r = redir_list; r != nullptr; r = r->older)
-    if (r->stream != nullptr) fflush(r->stream);
+    if (r->stream != nullptr && fflush(r->stream) != 0) r->write_errno = errno;
 }
 
 int close_all_redirs() {
