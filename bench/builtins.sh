@@ -48,9 +48,9 @@ t_gsub=$(best_of_three "$yawk" '{ gsub(/a/, "b"); print }' "$work/data")
 t_sed=$(best_of_three sed 's/a/b/g' "$work/data")
 echo "gsub:   yawk ${t_gsub}s  sed ${t_sed}s  ratio $(ratio "$t_gsub" "$t_sed") (target <= 0.35)"
 
-t_print=$(best_of_three "$yawk" '{ print }' "$work/data")
+t_print=$(best_of_three "$yawk" '{ print $1, $3, $2 }' "$work/data")
 t_printf=$(best_of_three "$yawk" '{ printf "%-10s %8.2f %d\n", $1, $3, $2 }' "$work/data")
-echo "printf: yawk ${t_printf}s  ({ print } ${t_print}s, ratio $(ratio "$t_printf" "$t_print"))"
+echo "printf: yawk ${t_printf}s  ({ print \$1, \$3, \$2 } ${t_print}s, ratio $(ratio "$t_printf" "$t_print"))"
 
 t_loop=$(best_of_three "$yawk" 'BEGIN { s = "abcdefghij"; for (i = 0; i < 300000; i++) { t = substr(s, i % 10 + 1, 3) t; if (length(t) > 30) t = substr(t, 1, 10); n += length(t) } print n }')
 echo "BEGIN loop of 300000 substr/concatenation/length rounds: ${t_loop}s"
