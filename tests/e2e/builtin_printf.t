@@ -1,0 +1,57 @@
+# printf and sprintf: the format engine reached from programs, argument
+# evaluation order, redirection and bytes that print cannot show.
+
+=== printf writes exactly the formatted bytes, with nothing added
+args: yawk 'BEGIN { printf "abc"; printf ""; printf "%d|%s|%c", 42, "x", 65 }'
+stdout: "abc42|x|A"
+
+=== arguments are evaluated in the order conversions take them, unused ones never
+file prog.awk: <<EOF
+function f() { print "f was called"; return 1 }
+BEGIN {
+  i = 0
+  printf "%s %s\n", i++, i++
+  printf "%d\n", 1, f()
+  printf "%*d|%d\n", i++, 42
+  print "i is " i
+}
+EOF
+args: yawk -f prog.awk
+stdout: <<EOF
+0 1
+1
+%*d|2
+i is 3
+EOF
+
+=== sprintf gives a value usable like any string
+args: yawk 'BEGIN { s = sprintf("%5.2f|%-4d|%x", 3.14159, 7, 255); print s; print length(s) }'
+stdout: <<EOF
+ 3.14|7   |ff
+13
+EOF
+
+=== NUL bytes from %c and from strings survive printf and sprintf
+args: yawk 'BEGIN { printf "a%cb", 0; s = sprintf("%c%s", "", "\0z"); printf "[%s]%d\n", s, length(s) }'
+stdout: "a\x00b[\x00z]2\n"
+
+=== %c of a field: a numeric-looking field is still a string until used as a number
+stdin: "65 66\n"
+args: yawk '{ printf "%c%c\n", $1, $2 + 0 }'
+stdout: "6B\n"
+
+=== printf to a file and appending to it
+args: yawk 'BEGIN { printf "%s-", "one" > "out.txt"; printf "%s\n", "two" > "out.txt"; close("out.txt"); printf "%03d\n", 7 >> "out.txt" }'
+expect-file out.txt: "one-two\n007\n"
+
+=== a long report line and a wide field are written whole
+args: yawk 'BEGIN { s = sprintf("%200s", "x"); printf "%s|%s\n", s, s }'
+stdout~: [ ]{199}x\|[ ]{199}x\n
+
+=== numbers given to %s use their string form
+args: yawk 'BEGIN { printf "%s %s %s %s\n", 1/4, 100000, 2147483648, 1e6 + 0.5 }'
+stdout: "0.25 100000 2.14748e+09 1e+06\n"
+
+=== the format is kept while an argument replaces the variable it came from
+args: yawk 'BEGIN { f = "%s-%s\n"; printf f, "a", (f = "changed") }'
+stdout: "a-changed\n"

@@ -1,0 +1,133 @@
+# match, sub and gsub: RSTART and RLENGTH, replacement text, the empty-match
+# rule, targets of every kind, case folding and dynamic patterns.
+
+=== match sets RSTART and RLENGTH as numbers
+args: yawk 'BEGIN { print RSTART; print match("foobar", /o+/), RSTART, RLENGTH; print match("abc", /x/), RSTART, RLENGTH; print match("abc", /x*/), RSTART, RLENGTH; print match("xxab", "a.") }'
+stdout: <<EOF
+0
+2 2 2
+0 0 -1
+1 1 0
+3
+EOF
+
+=== RSTART holds a number after match even when its string form was used before
+args: yawk 'BEGIN { RSTART = "text"; match("ab", /b/); print RSTART + 0, (RSTART == 2), length(RSTART) }'
+stdout: "2 1 1\n"
+
+=== gsub counts replacements and never searches inserted text again
+args: yawk 'BEGIN { s = "foo boo"; print gsub(/o/, "0", s), s; t = "aaa"; print gsub(/a/, "aa", t), t; u = "abcab"; print gsub(/a|b/, "", u), u }'
+stdout: <<EOF
+4 f00 b00
+3 aaaaaa
+4 c
+EOF
+
+=== & stands for the match, backslash-& for a literal &, other backslashes stay
+file prog.awk: <<EOF
+BEGIN {
+  s = "foo"; sub(/o+/, "[&&]", s); print s
+  s = "a.b"; gsub(/\./, "\\&", s); print s
+  s = "ab"; sub(/a/, "\\q", s); print s
+  s = "x"; sub(/x/, "\\\\&", s); print s
+}
+EOF
+args: yawk -f prog.awk
+stdout: <<EOF
+f[oooo]
+a&b
+\qb
+\&
+EOF
+
+=== a zero-length match ends the substitution
+args: yawk 'BEGIN { s = "abc"; print gsub(/x*/, "-", s), s; print gsub(/b*/, "-", s), s; t = "abc"; print gsub(/c*$/, "-", t), t }'
+stdout: <<EOF
+0 abc
+0 abc
+1 ab-
+EOF
+
+=== the search resumes in the new text, just after the inserted replacement
+args: yawk 'BEGIN { s = "aaa"; print gsub(/^a/, "", s), "[" s "]"; s = "aaa"; print gsub(/^a/, "b", s), s; s = "aa"; print gsub(/\<a/, "x ", s), "[" s "]" }'
+stdout: <<EOF
+3 []
+1 baa
+2 [x x ]
+EOF
+
+=== sub on the record re-splits its fields
+stdin: "foo bar\n"
+args: yawk '{ n = sub(/o/, "[&] x"); print n, NF, $2, $0 }'
+stdout: "1 3 xo f[o] xo bar\n"
+
+=== gsub on a field rebuilds the record with OFS
+stdin: "a-a b-b c\n"
+args: yawk 'BEGIN { OFS = ":" } { gsub(/-/, "+", $2); print; print NF }'
+stdout: <<EOF
+a-a:b+b:c
+3
+EOF
+
+=== no replacement leaves the record and its fields alone
+stdin: "a  b\n"
+args: yawk '{ print sub(/z/, "y"), $0, NF }'
+stdout: "0 a  b 2\n"
+
+=== the target is resolved once
+args: yawk 'BEGIN { a[0] = "xa"; a[1] = "ya"; i = 0; sub(/a/, "b", a[i++]); print i, a[0], a[1] }'
+stdout: "1 xb ya\n"
+
+=== a changed target is a string; a shared value is copied first
+args: yawk 'BEGIN { x = 5; sub(/5/, "6", x); print x + 1, (x < 10); y = "abc"; z = y; sub(/b/, "B", y); print y, z }'
+stdout: <<EOF
+7 1
+aBc abc
+EOF
+
+=== the replacement may be the target itself
+args: yawk 'BEGIN { s = "ab"; print gsub(/a|b/, s, s), s }'
+stdout: "2 abab\n"
+
+=== an unassignable target only counts
+args: yawk 'BEGIN { print gsub(/a/, "b", "banana") }'
+stdout: "3\n"
+
+=== IGNORECASE folds constant and dynamic patterns, and unfolds them again
+args: yawk 'BEGIN { IGNORECASE = 1; s = "aA"; print gsub(/A/, "x", s), s; t = "aA"; print gsub("a", "y", t), t; IGNORECASE = 0; s = "aA"; print gsub(/A/, "x", s), s; print match("xAb", /a/) }'
+stdout: <<EOF
+2 xx
+2 yy
+1 ax
+0
+EOF
+
+=== invoked as awk, IGNORECASE changes nothing
+args: awk 'BEGIN { IGNORECASE = 1; s = "aA"; print gsub(/A/, "x", s), s, match("xa", "A") }'
+stdout: "1 ax 0\n"
+
+=== dynamic patterns come from any expression, numbers included
+args: yawk 'BEGIN { s = "a1b22c"; print gsub("[0-9]" "+", "#", s), s; t = 12312; print gsub(1, "one", t), t }'
+stdout: <<EOF
+2 a#b#c
+2 one23one2
+EOF
+
+=== a dynamic pattern that does not compile is fatal
+args: yawk 'BEGIN { s = "a("; sub(s, "x", s) }'
+status: 1
+stderr~: yawk: fatal error: Unmatched \\\(: /a\(/\n.*
+
+=== gsub across every record of a file
+file data: <<EOF
+banana
+apple
+cherry
+EOF
+args: yawk '{ n += gsub(/a/, "A") } { print } END { print n }' data
+stdout: <<EOF
+bAnAnA
+Apple
+cherry
+4
+EOF
