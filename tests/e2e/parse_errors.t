@@ -207,7 +207,7 @@ status: 1
 stderr~: .*\^ parse error\n
 
 === else after a semicolon or a newline
-file prog: "BEGIN { if (0) print; else print\n if (0) print\n else print }\n"
+file prog: "BEGIN { if (1) x = 1; else print\n if (1) x = 1\n else print }\n"
 args: yawk -f prog
 
 === a newline after the semicolon that ends a rule is an error
