@@ -97,11 +97,7 @@ node *do_split(node *args) {
   }
 
   node *array = target;
-  if (array != nullptr && array->kind == N_param) {
-    // the holder of the parameter in the running call (its first slot is the value)
-    array = reinterpret_cast<node *>(get_lvalue(array, false));
-    pending_release = nullptr;
-  }
+  if (array != nullptr && array->kind == N_param) array = param_holder(array);
   if (array == nullptr || (array->kind != N_variable && array->kind != N_array_variable))
     fatal_error("second argument of split is not a variable");
 
