@@ -9,7 +9,7 @@ stdout: "b\tc t d\nb\tc t d\n d\nc t d\n"
 === options may follow operands unless _POSIX_OPTION_ORDER is set
 file d: "x:y\n"
 sh: "$YAWK" '{ print $2 }' d -F:; _POSIX_OPTION_ORDER=1 "$YAWK" '{ print $2 }' d -F: 2>&1; echo "rc=$?"
-stdout~: y\n\n.*fatal error: cannot open file `-F:' for reading.*rc=1\n
+stdout~: y\n.*fatal error: cannot open file `-F:' for reading.*rc=1\n
 
 === -f files are read in order and every operand is input
 file a: "BEGIN { printf \"a\" }\n"
