@@ -137,10 +137,11 @@ struct sub_buffer {
   char *data = nullptr;
   size_t used = 0;
   size_t capacity = 0;
+  size_t first_capacity = 64;  // a guess at the final size
 
   void append(const char *s, size_t n) {
     if (capacity - used <= n) {
-      size_t cap = capacity ? capacity : 64;
+      size_t cap = capacity ? capacity : first_capacity;
       while (cap - used <= n) cap *= 2;
       data = static_cast<char *>(realloc_or_die(data, cap, "do_sub"));
       capacity = cap;
@@ -218,6 +219,7 @@ node *do_sub(node *tree) {
   char *scratch = nullptr;
   bool plain = memchr(repl->string, '&', repl->string_length) == nullptr;
   sub_buffer out;
+  out.first_capacity = len + repl->string_length + 16;
   size_t count = 0;
   size_t pos = 0;
   rx_registers regs;
