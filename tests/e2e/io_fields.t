@@ -1,0 +1,106 @@
+# Fields: the three kinds of separator, NF, stores into fields and the rebuilt $0.
+
+=== blanks: runs of spaces and tabs, none at either end
+args: yawk '{ print NF ":" $1 ":" $2 ":" }' data
+file data: "  a \t b  \n\n"
+stdout: <<END
+2:a:b:
+0:::
+END
+
+=== one character separates at each occurrence, even a regex metacharacter
+args: yawk -F'|' '{ print NF; for (i = 1; i <= NF; i++) printf "[%s]", $i; print "" }' data
+file data: "a||b|\n|\n"
+stdout: <<END
+4
+[a][][b][]
+2
+[][]
+END
+
+=== two or more characters form a regular expression
+args: yawk 'BEGIN { FS = ", *" } { print NF; for (i = 1; i <= NF; i++) printf "[%s]", $i; print "" }' data
+file data: "a,b,  c\n\n,x,\n"
+stdout: <<END
+3
+[a][b][c]
+1
+[]
+3
+[][x][]
+END
+
+=== an empty FS keeps the record whole
+args: yawk 'BEGIN { FS = "" } { print NF, $1 }' data
+file data: "a b:c\n\n"
+stdout: <<END
+1 a b:c
+0 
+END
+
+=== NF and the fields do not depend on what is referenced first
+args: yawk 'BEGIN { FS = ":+" } { a = $2; b = NF } { c = $3 } { print NF, a, c "|" } { $5; $6; print NF }' data
+file data: "a:b:\n"
+stdout: <<END
+3 b |
+3
+END
+
+=== a field read beyond the last is not counted, not even when a later store extends the record
+args: yawk 'BEGIN { OFS = "-" } { x = $7; print NF " " $0; $5 = "e"; print NF " " $0 }' data
+file data: "a b c\n"
+stdout: <<END
+3 a b c
+5 a-b-c--e
+END
+
+=== stores rebuild $0 with OFS; trailing empty fields are left out but counted
+args: yawk 'BEGIN { OFS = "-" } { $2 = "X"; print } { $3 = ""; print; print NF }' data
+file data: "a b c\n"
+stdout: <<END
+a-X-c
+a-X
+3
+END
+
+=== assigning NF first splits the whole record; NF read first keeps it
+args: yawk '{ NF = 2; print; print NF } { getline; n = NF; NF = 2; print; print NF }' data
+file data: "a  b c d e\na  b c d e\n"
+stdout: <<END
+a b c d e
+5
+a  b c d e
+2
+END
+
+=== a new FS applies from the next record; a store into $0 uses the last record's FS
+args: yawk '{ FS = ":"; print $1 } END { $0 = "p:q r"; print $1 }' data
+file data: "a:b c\nd:e f\n"
+stdout: <<END
+a:b
+d
+p
+END
+
+=== FS from an operand applies to the file after it
+args: yawk '{ print $2 }' FS=: one FS=, two
+file one: "a:b\n"
+file two: "c,d\n"
+stdout: <<END
+b
+d
+END
+
+=== IGNORECASE folds a regex separator, not in strict mode
+sh: echo aXxb | "$YAWK" 'BEGIN { FS = "x+"; IGNORECASE = 1 } { print $1 "|" $2 }'; echo aXxb | "$AWK" 'BEGIN { FS = "x+"; IGNORECASE = 1 } { print $1 "|" $2 }'
+stdout: <<END
+a|b
+aX|b
+END
+
+=== an invalid regex separator is fatal when the first record is split
+args: yawk 'BEGIN { FS = "a(" } { print "read" } { print $1 }' data
+file data: "xa(y\n"
+stdout: read
+status: 1
+stderr~: yawk: fatal error: illegal regular expression for FS: `a\('\n input line number 1, file `data'\n source line number 1\n

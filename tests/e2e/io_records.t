@@ -1,0 +1,75 @@
+# Records: the separator RS, paragraph mode, unterminated and long records, odd bytes.
+
+=== records end at each newline; the last one may lack it, with a warning
+args: yawk '{ print NR ": " $0 }' data
+file data: "one\ntwo"
+stdout: <<END
+1: one
+2: two
+END
+stderr: <<END
+yawk: warning: record not terminated
+ input line number 1, file `data'
+ source line number 1
+END
+
+=== an empty file gives no record
+args: yawk '{ n++ } END { print n + 0, NR }' empty
+file empty: ""
+stdout: 0 0
+
+=== only the first character of RS separates; empty records between adjacent separators
+args: yawk 'BEGIN { RS = ";x" } { print NR "[" $0 "]" }' data
+file data: "x;;y;"
+stdout: <<END
+1[x]
+2[]
+3[y]
+END
+
+=== a new RS takes effect from the next record
+args: yawk 'NR == 1 { RS = ";" } { print $0 }' data
+file data: "a;b\nc;d\n"
+stdout: <<END
+a;b
+c
+d
+
+END
+stderr~: yawk: warning: record not terminated\n input line number 2, file `data'\n.*
+
+=== paragraph mode: blank lines separate, however many; none before the first record
+args: yawk 'BEGIN { RS = "" } { print NR ": <" $0 "> " NF }' data
+file data: "\n\n\nx y\nz\n\n\n\nlast line\n\n\n"
+stdout: <<END
+1: <x y
+z> 2
+2: <last line> 2
+END
+
+=== paragraph mode without a final newline warns
+args: yawk 'BEGIN { RS = "" } { print "<" $0 ">" }' data
+file data: "a\n\nb"
+stdout: <<END
+<a>
+<b>
+END
+stderr~: yawk: warning: record not terminated\n.*
+
+=== records far longer than the read blocks, also from a pipe
+sh: "$YAWK" 'BEGIN { s = "x"; for (i = 0; i < 21; i++) s = s s; for (i = 0; i < 3; i++) print i s }' | "$YAWK" '{ print length($0), substr($0, 1, 2), substr($0, length($0) - 1) }'
+stdout: <<END
+2097153 0x xx
+2097153 1x xx
+2097153 2x xx
+END
+timeout: 30
+
+=== NUL bytes and other odd bytes pass through records and fields
+args: yawk -F, '{ print length($0), length($2); print $2 }' data
+file data: "a\x00b,c\x00\udcffd,e\n"
+stdout: "10 4\nc\x00\udcffd\n"
+
+=== a directory as operand reads as an empty input
+args: yawk '{ print } END { print NR }' .
+stdout: 0
