@@ -215,7 +215,8 @@ node *do_sub(node *tree) {
   // rest of that text is the old text after the match, so the old text is searched
   // instead; only a pattern that looks at the byte before a position (anchors,
   // word boundaries) needs that byte taken from the new text.
-  bool looks_back = strchr(lease.source, '^') != nullptr || strchr(lease.source, '\\') != nullptr;
+  bool looks_back = memchr(lease.source, '^', lease.length) != nullptr ||
+                    memchr(lease.source, '\\', lease.length) != nullptr;
   char *scratch = nullptr;
   bool plain = memchr(repl->string, '&', repl->string_length) == nullptr;
   sub_buffer out;
