@@ -1,0 +1,50 @@
+# Arrays: element identity, creation by reference, subscript lists, the order
+# of for-in, and deletion or creation of elements during a scan.
+
+=== for-in visits buckets in order, newest first within a bucket
+args: yawk 'BEGIN { split("10 a 2 abc 1", w); for (i = 1; i <= 5; i++) a[w[i]]; a[""]; for (k in a) printf "[%s]", k; print ""; b["a"]; b["sy"]; b["tw"]; b["b"]; for (k in b) printf "%s ", k; print "" }'
+stdout: "[][abc][1][a][2][10]\ntw sy a b \n"
+
+=== referencing an element creates it; a membership test does not
+args: yawk 'BEGIN { x = a["x"]; print ("x" in a), ("y" in a), ("y" in a); if (a["z"] == "") print ("z" in a) }'
+stdout: "1 0 0\n1\n"
+
+=== a subscript list is joined with SUBSEP
+args: yawk 'BEGIN { a[1, 2] = "j"; print a["1" SUBSEP "2"], ((1, 2) in a); SUBSEP = ":"; b[1, 2] = 3; for (k in b) print k; print ((1, 2) in b), ("1:2" in b) }'
+stdout: "j 1\n1:2\n1 1\n"
+
+=== numbers and numeric strings that are equal name one element, other strings do not
+args: yawk 'BEGIN { a[1] = "n"; a["1"] = a["1"] "s"; a[01] = a[01] "z"; a["01"] = "other"; a[0.1 + 0.2] = "sum"; a[0.3] = "lit"; print a[1], a["01"], a["0.3"], a[0.1 + 0.2]; for (k in a) n++; print n }'
+stdout: "nsz other lit sum\n4\n"
+
+=== an unset variable as subscript is the empty string
+args: yawk 'BEGIN { a[u] = 1; print ("" in a), (0 in a), length(u) }'
+stdout: "1 0 0\n"
+
+=== deleting the element just visited does not disturb the scan
+args: yawk 'BEGIN { for (i = 0; i < 50; i++) a[i]; for (k in a) { delete a[k]; n++ } for (k in a) left++; print n, left + 0 }'
+stdout: "50 0\n"
+
+=== deleting the element a scan would visit next skips it; the scan goes on
+args: yawk 'BEGIN { b["a"]; b["sy"]; b["tw"]; b["b"]; for (k in b) { out = out k " "; if (k == "tw") delete b["sy"] } print out }'
+stdout: "tw a b \n"
+
+=== deleting the head of a chain keeps the rest of the chain
+args: yawk 'BEGIN { a["0"] = "zero"; a["abc"] = "x"; delete a["abc"]; print ("abc" in a), a["0"]; delete a["none"]; delete nothing["x"]; print length(a["0"]) }'
+stdout: "0 zero\n4\n"
+
+=== elements made during a scan are visited when their bucket comes later
+args: yawk 'BEGIN { a["abc"]; for (k in a) { seen = seen "[" k "]"; if (k == "abc") { a["a"]; a[""] } } print seen }'
+stdout: "[abc][a]\n"
+
+=== clearing the array during a scan ends the scan
+args: yawk 'BEGIN { for (i = 0; i < 20; i++) a[i]; for (k in a) { n++; split("", a) } for (k in a) m++; print n, m + 0 }'
+stdout: "1 0\n"
+
+=== a break out of a scan, and a new scan of the same array
+args: yawk 'BEGIN { a["x"]; a["y"]; for (k in a) break; for (k in a) n++; print n }'
+stdout: "2\n"
+
+=== many elements stay reachable by number and by string
+args: yawk 'BEGIN { for (i = 0; i < 200000; i++) a[i] = i; for (i = 0; i < 200000; i += 997) if (a[i ""] != i || !((i "") in a)) bad++; for (k in a) n++; for (i = 0; i < 200000; i += 2) delete a[i]; for (k in a) m++; print n, m, bad + 0, (1 in a), (2 in a) }'
+stdout: "200000 100000 0 1 0\n"
