@@ -1,4 +1,6 @@
 // The current record $0 and its fields: lazy splitting, field stores and rebuilding.
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,9 @@ const char *record_text = nullptr;
 bool record_from_input = false;
 
 static size_t field_capacity = 0;
+// per slot, a field value of an earlier record that nobody else took: its node
+// and buffer are used again, so splitting a record allocates nothing
+static node **spare_fields = nullptr;
 // the node of $0 while it holds a record read from input (text in place)
 static node *record_node = nullptr;
 static char empty_text[1] = "";
@@ -33,6 +38,7 @@ static bool split_done = false;
 static const char *record_fs = " ";
 static char *record_fs_copy = nullptr;
 static size_t record_fs_room = 0;
+static node *fs_held = nullptr;
 
 // a field was stored since $0 was last rebuilt; the OFS of that rebuild
 static bool fields_dirty = false;
@@ -63,6 +69,8 @@ static void set_var_number(node *var, double x) {
 void init_fields() {
   if (field_table == nullptr) {
     field_table = static_cast<node **>(alloc_or_die(sizeof(node *), "init_fields"));
+    spare_fields = static_cast<node **>(alloc_or_die(sizeof(node *), "init_fields"));
+    spare_fields[0] = nullptr;
     field_capacity = 0;
     record_node = newnode(N_value);
   }
@@ -78,6 +86,7 @@ void init_fields() {
   split_started = split_done = false;
   fields_dirty = false;
   record_fs = " ";
+  fs_held = nullptr;
   phantom_value.kind = N_value;
   phantom_value.string = empty_text;
   phantom_value.string_length = 0;
@@ -86,13 +95,21 @@ void init_fields() {
   phantom_value.flags = F_STRING | F_PERMANENT;
 }
 
+// The separator for the record just read.  The FS value seen last is held
+// (counted), so while FS still holds that very node its text is unchanged.
 static void capture_fs() {
+  node *v = FS_var->held_value;
+  if (v == fs_held) return;
   const char *fs = current_fs_chars();
+  node *saved = pending_release;
+  pending_release = fs_held;
+  drop_ref();
+  pending_release = saved;
+  fs_held = (v->flags & (F_OWNED | F_STRING | F_TEMPORARY)) == (F_OWNED | F_STRING) ? dupnode(v) : nullptr;
   if (fs == nullptr) {
     record_fs = nullptr;
     return;
   }
-  if (record_fs == record_fs_copy && record_fs != nullptr && strcmp(record_fs, fs) == 0) return;
   size_t n = strlen(fs) + 1;
   if (n > record_fs_room) {
     free(record_fs_copy);
@@ -103,12 +120,23 @@ static void capture_fs() {
   record_fs = record_fs_copy;
 }
 
+// A field value only the table holds, with a string buffer of its own.
+static bool reusable(node *f) {
+  return f != null_string_node && f->kind == N_value && f->ref_count == 1 &&
+         (f->flags & (F_OWNED | F_TEMPORARY | F_PERMANENT | F_STRING)) == (F_OWNED | F_STRING);
+}
+
 void install_record(const char *text, size_t len) {
   set_var_number(NF_var, -1);
   node *saved = pending_release;
   for (size_t i = 1; i <= field_high; i++) {
-    pending_release = field_table[i];
-    drop_ref();
+    node *f = field_table[i];
+    if (spare_fields[i] == nullptr && reusable(f)) {
+      spare_fields[i] = f;
+    } else {
+      pending_release = f;
+      drop_ref();
+    }
   }
   pending_release = saved;
   field_high = 0;
@@ -139,10 +167,28 @@ void set_field(size_t n, const char *text, size_t len, node *) {
     size_t cap = field_capacity * 2 > n ? field_capacity * 2 : n;
     field_table = static_cast<node **>(realloc_or_die(field_table, (cap + 1) * sizeof(node *),
                                                       "set_field"));
+    spare_fields = static_cast<node **>(realloc_or_die(spare_fields, (cap + 1) * sizeof(node *),
+                                                       "set_field"));
+    for (size_t i = field_capacity + 1; i <= cap; i++) spare_fields[i] = nullptr;
     field_capacity = cap;
   }
   for (size_t i = field_high + 1; i < n; i++) field_table[i] = null_string_node;
-  field_table[n] = new_string(text, len);
+  node *f = spare_fields[n];
+  if (f == nullptr) {
+    field_table[n] = new_string(text, len);
+  } else {
+    spare_fields[n] = nullptr;
+    if (malloc_usable_size(f->string) < len + 1) {
+      free(f->string);
+      f->string = static_cast<char *>(alloc_or_die(len < 32 ? 32 : len + 1, "set_field"));
+    }
+    memcpy(f->string, text, len);
+    f->string[len] = '\0';
+    f->string_length = len;
+    f->ref_count = 1;
+    f->flags = F_OWNED | F_STRING;
+    field_table[n] = f;
+  }
   field_high = n;
 }
 
