@@ -109,9 +109,11 @@ assoc_table *table_of(node *array) {
 }
 
 static bool same_text(const element *e, const node *s, uint64_t h) {
-  const node *k = e->subscript;
-  return e->text_hash == h && k->string_length == s->string_length &&
-         memcmp(k->string, s->string, s->string_length) == 0;
+  size_t len = s->string_length;
+  if (e->text_hash != h || e->key_len != len) return false;
+  if (len <= KEY_PREFIX) return memcmp(e->key_prefix, s->string, len) == 0;
+  return memcmp(e->key_prefix, s->string, KEY_PREFIX) == 0 &&
+         memcmp(e->subscript->string + KEY_PREFIX, s->string + KEY_PREFIX, len - KEY_PREFIX) == 0;
 }
 
 static bool is_numeric_value(const node *s) {
@@ -198,6 +200,8 @@ element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
   e->subscript = dupnode(s);
   e->value = null_string_node;
   e->text_hash = h;
+  e->key_len = s->string_length;
+  memcpy(e->key_prefix, s->string, s->string_length < KEY_PREFIX ? s->string_length : KEY_PREFIX);
   e->seq = ++element_seq;
   e->bucket = static_cast<uint8_t>(b);
   e->numeric = numeric;

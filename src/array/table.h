@@ -11,19 +11,24 @@ struct node;
 
 // One element.  The chains fix the order of a scan (buckets 0..126, newest
 // first within a bucket); the two index links make lookup O(1) on average.
+constexpr size_t KEY_PREFIX = 16;
+
 struct element {
-  element *chain_next;  // next element of the same bucket (older)
-  element *chain_prev;  // previous element of the same bucket (newer), null at the head
+  // what a lookup reads comes first, in one cache line
+  element *text_next;   // next element in the same text-index slot (newest first)
+  uint64_t text_hash;   // hash of the subscript's bytes
+  size_t key_len;       // the subscript's length
+  char key_prefix[KEY_PREFIX];  // its first bytes, so that most compares stay here
   node *subscript;      // the subscript value as it was when the element was made
   node *value;          // the element's value; null_string_node when made
-  element *text_next;   // next element in the same text-index slot (older first order kept)
-  element *num_next;    // next element in the same number-index slot
-  uint64_t text_hash;   // hash of the subscript's bytes
-  uint64_t seq;         // creation number: larger is newer
-  double key;           // the subscript's number, for a numeric subscript
   uint8_t bucket;       // 0..126
   uint8_t numeric;      // the subscript was a number or looked like one when the element was made
   uint8_t in_num_index; // numeric with a finite number
+  element *chain_next;  // next element of the same bucket (older)
+  element *chain_prev;  // previous element of the same bucket (newer), null at the head
+  element *num_next;    // next element in the same number-index slot
+  uint64_t seq;         // creation number: larger is newer
+  double key;           // the subscript's number, for a numeric subscript
 };
 
 struct assoc_table {
