@@ -127,3 +127,7 @@ sh: ulimit -n 12; "$YAWK" 'BEGIN { for (i = 0; i < 20; i++) { c = "echo " i; c |
 status: 1
 stderr~: .*yawk: fatal error: too many pipes or input files open\n.*
 no-file: pip*
+
+=== system first flushes everything, warning about each stream it cannot write
+sh: "$YAWK" 'BEGIN { print "x" > "/dev/full"; system(""); print "after" }' 2>err; echo "status $?"; "$YAWK" 'BEGIN { print "x"; system("") }' >/dev/full 2>>err; cat err
+stdout~: after\nstatus 1\n.*yawk: warning: file flush of "/dev/full" failed \(No space left on device\)\.\n\n source line number 1\n.*yawk: warning: file close of "/dev/full" failed .*\n.*yawk: warning: error writing standard output\.\n\n source line number 1\n
