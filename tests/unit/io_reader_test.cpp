@@ -95,30 +95,42 @@ TEST_F(ReaderTest, RsIsReadAtEveryRecord) {
   inbuf_close(in);
 }
 
+// Data written into a pipe 1000 bytes at a time: reads end anywhere in a record.
+static std::vector<std::string> through_pipe(ReaderTest &t, const std::string &data) {
+  int p[2];
+  EXPECT_EQ(pipe(p), 0);
+  std::thread writer([&] {
+    for (size_t at = 0; at < data.size(); at += 1000) {
+      size_t n = std::min<size_t>(1000, data.size() - at);
+      EXPECT_EQ(write(p[1], data.data() + at, n), static_cast<ssize_t>(n));
+    }
+    close(p[1]);
+  });
+  std::vector<std::string> got = t.drain(p[0]);
+  writer.join();
+  return got;
+}
+
 // Lines of many lengths, with a very long one, read from a file larger than
-// the buffer and from a pipe fed in small pieces: every record comes back whole.
+// the buffer and from a pipe: every record comes back whole.
 TEST_F(ReaderTest, RecordsStraddlingRefills) {
-  std::string data;
-  rec want;
+  std::string data, paragraphs;
+  rec want, want_paragraphs;
   for (int i = 0; i < 4000; i++) {
     std::string line(static_cast<size_t>((i * 7919) % 300), static_cast<char>('a' + i % 26));
     if (i == 1234) line.assign(300000, 'L');
     want.push_back(line);
     data += line + "\n";
+    // paragraphs of two lines, apart by one to three blank lines
+    std::string para = "p" + line + "\nq" + std::to_string(i);
+    want_paragraphs.push_back(para);
+    paragraphs += para + std::string(static_cast<size_t>(2 + i % 3), '\n');
   }
   EXPECT_EQ(records(data, "\n"), want);
-
-  int p[2];
-  ASSERT_EQ(pipe(p), 0);
-  std::thread writer([&] {
-    for (size_t at = 0; at < data.size(); at += 1000) {
-      size_t n = std::min<size_t>(1000, data.size() - at);
-      ASSERT_EQ(write(p[1], data.data() + at, n), static_cast<ssize_t>(n));
-    }
-    close(p[1]);
-  });
-  EXPECT_EQ(drain(p[0]), want);
-  writer.join();
+  EXPECT_EQ(through_pipe(*this, data), want);
+  EXPECT_EQ(records(paragraphs, ""), want_paragraphs);
+  io_vars::set(RS_var, "");
+  EXPECT_EQ(through_pipe(*this, paragraphs), want_paragraphs);
 }
 
 // The blank line of a paragraph falls exactly on a refill of the 64 KiB buffer.
