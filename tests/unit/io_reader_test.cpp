@@ -133,6 +133,23 @@ TEST_F(ReaderTest, RecordsStraddlingRefills) {
   EXPECT_EQ(through_pipe(*this, paragraphs), want_paragraphs);
 }
 
+// Pieces written with pauses arrive as separate reads: a record, and the pair
+// of newlines that ends a paragraph, may be cut anywhere between two reads.
+TEST_F(ReaderTest, RecordsCutBetweenReads) {
+  io_vars::set(RS_var, "");
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  std::thread writer([&] {
+    for (const char *piece : {"a\nb\n", "\nc", "c\n", "\n", "\n\nd"}) {
+      EXPECT_GT(write(p[1], piece, strlen(piece)), 0);
+      usleep(20000);
+    }
+    close(p[1]);
+  });
+  EXPECT_EQ(drain(p[0]), (rec{"a\nb", "cc", "d", "!"}));
+  writer.join();
+}
+
 // The blank line of a paragraph falls exactly on a refill of the 64 KiB buffer.
 TEST_F(ReaderTest, ParagraphEndStraddlingARefill) {
   const size_t block = 64 * 1024;
