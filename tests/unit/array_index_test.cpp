@@ -1,0 +1,164 @@
+// Unit tests of the array table: bucket numbers, and the index against a walk of the chains.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "array/array.h"
+#include "array/table.h"
+#include "interp/interp.h"
+#include "main/globals.h"
+#include "value/node.h"
+#include "value/value.h"
+
+namespace {
+
+struct ArrayTest : ::testing::Test {
+  node array{};
+  void SetUp() override {
+    if (null_string_node == nullptr) init_null_string_node();
+    init_special_vars();
+    array.kind = N_variable;
+    array.held_value = null_string_node;
+    array.array_table = nullptr;
+  }
+  static node *text(const std::string &s) { return temp_string(s.data(), s.size()); }
+  static node *number(double x) { return force_string(temp_number(x)); }
+  static void drop(node *n) {
+    pending_release = n;
+    drop_ref();
+  }
+};
+
+TEST_F(ArrayTest, SubscriptBuckets) {
+  struct {
+    const char *text;
+    unsigned bucket;
+  } cases[] = {{"", 0}, {"1", 44}, {"2", 76}, {"10", 100}, {"a", 56}, {"abc", 12}, {"b", 88}, {"0", 12}};
+  for (auto &c : cases) {
+    node *s = text(c.text);
+    EXPECT_EQ(subscript_hash(s), c.bucket) << c.text;
+    release_temp(s);
+  }
+  // bytes above 127 count as negative, and a negative accumulator shifts in ones
+  struct {
+    std::string text;
+    unsigned bucket;
+  } wide[] = {{"\xff\xff", 70}, {std::string(40, 'z'), 72}, {"\x80", 7}};
+  for (auto &c : wide) {
+    node *s = text(c.text);
+    EXPECT_EQ(subscript_hash(s), c.bucket);
+    release_temp(s);
+  }
+}
+
+// A mix of subscripts whose identities differ in every way the comparison allows.
+static node *random_subscript(std::mt19937 &rng) {
+  static const std::string strings[] = {"",  "1", "01", "1.0", " 1", "abc", "0",   "-0",
+                                        ".", "1e3", "x", "sy",  "tw", "a",   "0.3", std::string("a\0b", 3),
+                                        "-", "10"};
+  static const double numbers[] = {0, 1, -0.0, 0.3, 0.1 + 0.2, 10, 1e3, 2.5, -1, HUGE_VAL, NAN};
+  switch (rng() % 5) {
+    case 0: {
+      const std::string &s = strings[rng() % (sizeof strings / sizeof *strings)];
+      return temp_string(s.data(), s.size());
+    }
+    case 1: return force_string(temp_number(numbers[rng() % (sizeof numbers / sizeof *numbers)]));
+    case 2: {
+      std::string s = "long-common-prefix-" + std::to_string(rng() % 20);
+      return temp_string(s.data(), s.size());
+    }
+    case 3: {  // a string once used as a number ("abc" + 0): numeric, whatever its text
+      const std::string &s = strings[rng() % (sizeof strings / sizeof *strings)];
+      node *n = temp_string(s.data(), s.size());
+      to_number(n);
+      return n;
+    }
+    default: return force_string(temp_number(static_cast<double>(rng() % 300)));
+  }
+}
+
+TEST_F(ArrayTest, IndexFindsWhatAChainWalkFinds) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 20000; round++) {
+    node *s = random_subscript(rng);
+    if (array.array_table != nullptr && rng() % 8 == 0) {
+      // a stored subscript itself, as a variable holding it would give it back
+      assoc_scan_state *scan = assoc_scan(&array);
+      for (unsigned steps = rng() % 16; scan && steps > 0; steps--) scan = assoc_scan_next(scan);
+      if (scan != nullptr) {
+        release_temp(s);
+        s = current_subscript(scan);
+        assoc_scan_end(scan);
+      }
+    }
+    int op = static_cast<int>(rng() % 10);
+    assoc_table *t = array.array_table;
+    if (t != nullptr) {
+      unsigned b = subscript_hash(s);
+      element *walk = chain_walk_find(t, s, b);
+      element *found = table_find(t, s, b, text_hash_of(s->string, s->string_length));
+      ASSERT_EQ(found, walk) << "round " << round << " subscript " << std::string(s->string, s->string_length);
+      if (op < 3 && found != nullptr) {
+        table_remove(t, found);
+        release_temp(s);
+        continue;
+      }
+    }
+    if (op < 8) {
+      node **slot = assoc_lookup(&array, s);
+      if (*slot == null_string_node) *slot = new_number(round);
+    } else {
+      release_temp(s);
+    }
+  }
+  size_t visited = 0;
+  for (assoc_scan_state *scan = assoc_scan(&array); scan; scan = assoc_scan_next(scan)) visited++;
+  EXPECT_EQ(visited, array.array_table->count);
+  array_clear(&array);
+  EXPECT_EQ(assoc_scan(&array), nullptr);
+}
+
+TEST_F(ArrayTest, EqualNumbersWithEqualTextAreDistinctOnlyWhenTheyDiffer) {
+  node *sum = number(0.1 + 0.2), *lit = number(0.3);
+  ASSERT_EQ(std::string(sum->string), std::string(lit->string));
+  node **a = assoc_lookup(&array, sum);
+  node **b = assoc_lookup(&array, lit);
+  EXPECT_NE(a, b);
+  node *probe = text("0.3");  // a numeric string compares numerically: the newest equal number wins
+  EXPECT_EQ(assoc_lookup(&array, probe), b);
+  node *word = new_string("0.3x", 4);
+  word->flags |= F_NUMBER;  // a string once used as a number, with its number 0.3
+  word->number = 0.3;
+  node **c = assoc_lookup(&array, word);
+  EXPECT_NE(c, b);  // different text in its own bucket
+  drop(word);
+}
+
+TEST_F(ArrayTest, ScansSurviveDeletionAndClearing) {
+  for (const char *k : {"a", "sy", "tw", "b"}) assoc_lookup(&array, text(k));
+  std::string order;
+  for (assoc_scan_state *scan = assoc_scan(&array); scan; scan = assoc_scan_next(scan)) {
+    node *k = current_subscript(scan);
+    order += std::string(k->string, k->string_length) + " ";
+    if (order == "tw ") array_delete(&array, new_string("sy", 2));  // the one visited next
+  }
+  EXPECT_EQ(order, "tw a b ");
+  int n = 0;
+  for (assoc_scan_state *scan = assoc_scan(&array); scan; scan = assoc_scan_next(scan)) {
+    n++;
+    array_clear(&array);
+  }
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(array_length(&array), 0u);
+  // an abandoned scan leaves nothing behind that a later deletion would touch
+  assoc_lookup(&array, text("x"));
+  assoc_scan_end(assoc_scan(&array));
+  array_clear(&array);
+  EXPECT_EQ(array.array_table->scans, nullptr);
+}
+
+}  // namespace
