@@ -178,8 +178,10 @@ int redir_close(redir *r) {
   int status = 0;
   errno = 0;
   if (r->kind_flags == (RF_WRITE | RF_PIPE)) {
-    if (r->stream != nullptr) status = pipe_close(r->stream);
+    // the command runs after a flush of every stream: this one is gone by then
+    FILE *f = r->stream;
     r->stream = nullptr;
+    if (f != nullptr) status = pipe_close(f);
   } else if (r->stream != nullptr) {
     status = close_stream(r);
   } else if (r->input != nullptr) {
