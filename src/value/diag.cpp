@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "main/globals.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -59,7 +61,10 @@ void fatal_error(const char *format, ...) {
     fatal_cleanup_hook = nullptr;  // a fatal error inside the hook must not loop
     hook();
   }
-  exit(1);
+  // the run is abandoned where it stands: streams are flushed as exit would,
+  // but no exit handler or destructor runs over the half-finished state
+  fflush(nullptr);
+  _exit(1);
 }
 
 void *alloc_or_die(size_t size, const char *routine) {
