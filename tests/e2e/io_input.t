@@ -139,3 +139,11 @@ stdout: <<END
 kept text
 text
 END
+
+=== getline var keeps the whole record, NUL bytes included
+args: yawk 'BEGIN { getline x < "f"; print length(x); getline; print length($0), length(x) }' f
+file f: "a\x00b\nc\x00\x00d\n"
+stdout: <<END
+3
+4 3
+END
