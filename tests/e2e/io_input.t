@@ -141,9 +141,6 @@ text
 END
 
 === getline var keeps the whole record, NUL bytes included
-args: yawk 'BEGIN { getline x < "f"; print length(x); getline; print length($0), length(x) }' f
+args: yawk 'BEGIN { getline x < "f"; getline y < "f"; getline z; print length(x), length(y), length(z) }' f
 file f: "a\x00b\nc\x00\x00d\n"
-stdout: <<END
-3
-4 3
-END
+stdout: 3 4 3
