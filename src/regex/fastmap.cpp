@@ -1,18 +1,43 @@
 // The fastmap: the bytes a match can start with, found by a walk over the code.
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "regex/code.h"
 #include "regex/regex.h"
+#include "value/diag.h"
 
 namespace {
+
+// A stack that lives in place until it outgrows its first room.
+template <typename T, size_t N>
+struct small_stack {
+  T local[N];
+  T *items = local;
+  size_t count = 0, room = N;
+  ~small_stack() {
+    if (items != local) free(items);
+  }
+  void push(T v) {
+    if (count == room) {
+      T *bigger = static_cast<T *>(alloc_or_die(2 * room * sizeof(T), "rx_compile_fastmap"));
+      memcpy(bigger, items, count * sizeof(T));
+      if (items != local) free(items);
+      items = bigger;
+      room *= 2;
+    }
+    items[count++] = v;
+  }
+  bool empty() const { return count == 0; }
+  T &back() { return items[count - 1]; }
+  void pop_back() { count--; }
+};
 
 struct walker {
   rx_pattern *p;
   char *map;
   const unsigned char *fold;
-  std::vector<size_t> pending;  // alternatives still to walk
-  std::vector<bool> seen;       // instructions already walked
+  small_stack<size_t, 80> pending;  // alternatives still to walk
+  unsigned char *seen;              // one byte per code byte: already walked
 };
 
 void flag(walker &w, unsigned c) { w.map[w.fold ? w.fold[c] : c] = 1; }
@@ -70,7 +95,7 @@ bool walk_path(walker &w, size_t at) {
         break;
       }
       case op_push_alt:
-        w.pending.push_back(at + 3 + jump_offset(insn));
+        w.pending.push(at + 3 + jump_offset(insn));
         at += 3;
         break;
       case op_backref:
@@ -110,7 +135,12 @@ void rx_compile_fastmap(rx_pattern *p) {
   w.p = p;
   w.map = p->fastmap;
   w.fold = p->fold_table;
-  w.seen.assign(p->code_used, false);
+  unsigned char seen_local[1024];
+  unsigned char *seen = p->code_used <= sizeof seen_local
+                            ? seen_local
+                            : static_cast<unsigned char *>(alloc_or_die(p->code_used, "rx_compile_fastmap"));
+  memset(seen, 0, p->code_used);
+  w.seen = seen;
   memset(p->fastmap, 0, 256);
   p->fastmap_valid = 1;
   p->null_match = 0;
@@ -119,6 +149,7 @@ void rx_compile_fastmap(rx_pattern *p) {
     at = w.pending.back();
     w.pending.pop_back();
   }
+  if (seen != seen_local) free(seen);
 
   // index the map by the text's own bytes, so that the search need not translate
   if (p->fold_table) {
