@@ -388,6 +388,8 @@ TEST(RegexMatch, LoopsWithEmptyPassesEnd) {
       {"(a*|b)*c", "abbac", "0,5"},
       {"((a*)*)*x", "aaay", "-1"},
       {"(\\<)*a", "a", "0,1"},
+      {"(a|b*)*c", std::string(1000, 'a'), "-1"},
+      {"(a|b*)*", std::string(1000, 'a') + "c", "0,1000 0,1000"},
   });
 }
 
