@@ -1,4 +1,5 @@
 // Start-up and the main sequence: options, program source, parse, BEGIN, input, END, close, exit.
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -107,7 +108,21 @@ struct run_args {
   char **argv;
 };
 
+// A descriptor 0-2 closed by the caller is pointed at /dev/null, so that the
+// first file opened cannot pass for standard input or output.
+static void plug_standard_descriptors() {
+  for (int fd = 0; fd <= 2; fd++) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int null_fd = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) {
+      dup2(null_fd, fd);
+      close(null_fd);
+    }
+  }
+}
+
 [[noreturn]] static void run(int argc, char **argv) {
+  plug_standard_descriptors();
   invocation_name = argv[0];
   if (argc < 2) print_usage();
   rx_set_syntax(99);
@@ -149,6 +164,13 @@ struct run_args {
   if (end_rules) exec_stmt(end_rules);
   int failures = close_all_redirs();
   int status = exit_status;
+  // output lost on standard output is a failure too, not a silent success
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    current_source_line = 0;
+    current_source_file = nullptr;
+    warn("error writing standard output (%s)", strerror(errno));
+    failures++;
+  }
   if (failures != 0 && status == 0) status = 1;
   exit(status);
 }

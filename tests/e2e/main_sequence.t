@@ -80,3 +80,12 @@ stderr: "yawk: fatal error: attempt to access field -1\n input line number 1\n s
 sh: "$YAWK" 'BEGIN { print "x" > "/dev/full" }'; echo "rc=$?"; "$YAWK" 'BEGIN { print "x" > "/dev/full"; exit 2 }'; echo "rc=$?"
 stdout: "rc=1\nrc=2\n"
 stderr~: .*
+
+=== output lost on standard output fails the run
+sh: "$YAWK" 'BEGIN { print "x" }' > /dev/full; echo "rc=$?"; "$YAWK" 'BEGIN { print "x"; exit 3 }' > /dev/full; echo "rc=$?"
+stdout: "rc=1\nrc=3\n"
+stderr~: (\S*yawk: warning: error writing standard output \(No space left on device\)\n\n\n){2}
+
+=== a closed standard input reads as empty, never as the program text
+sh: "$YAWK" '{ print "record:" $0 } END { print NR }' <&-; "$YAWK" 'BEGIN { print (getline line) }' <&-
+stdout: "0\n0\n"
