@@ -324,7 +324,7 @@ static node *assign(node *t) {
   return *slot;
 }
 
-static node *update(node *t) {
+static node *update(node *t, bool want_old = true) {
   node *target = t->left;
   bool increment = t->kind >= N_pre_inc && t->kind <= N_post_dec;
   // a right operand that can store or release may also delete the element
@@ -370,8 +370,19 @@ static node *update(node *t) {
     pending_release = sub;
     drop_ref();
   }
-  if (t->kind == N_post_inc || t->kind == N_post_dec) return temp_number(old);
+  if (want_old && (t->kind == N_post_inc || t->kind == N_post_dec)) return temp_number(old);
   return result;
+}
+
+void eval_for_effect(node *t) {
+  if (t->kind == N_post_inc || t->kind == N_post_dec) {
+    check_stack_depth();
+    set_position(t);
+    update(t, false);  // the old value would only be thrown away
+    return;
+  }
+  node *v = tree_eval(t);
+  if (v->flags & F_TEMPORARY) release_temp(v);
 }
 
 static node *read_field(node *t) {

@@ -178,7 +178,7 @@ int exec_flow(node *t) {
       case N_return: run_return(t); return FLOW_RETURN;
       case N_rule_chain:
       case N_rule: return exec_stmt(t) ? FLOW_NORMAL : FLOW_EXIT;
-      default: release_temp(tree_eval(t)); return FLOW_NORMAL;
+      default: eval_for_effect(t); return FLOW_NORMAL;
     }
   }
 }

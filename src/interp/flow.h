@@ -48,6 +48,9 @@ inline void set_position(const node *t) {
   current_source_file = t->source_file;
 }
 
+// Evaluate an expression statement, whose value nobody uses.
+void eval_for_effect(node *t);
+
 // The field number an expression designates (truncated toward zero); fatal
 // "attempt to access field %ld" below 0 and at the split limit or beyond.
 long field_number(node *expr);
