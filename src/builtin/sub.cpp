@@ -12,94 +12,33 @@
 #include "value/node.h"
 #include "value/value.h"
 
-// A pattern in use by one call.  Dynamic patterns come from (and go back to) a
-// small cache keyed by their text and folding; while leased they are out of the
-// cache, so a nested call can never discard them.
-struct regex_lease {
+// The pattern of a regex operand for one call: a constant's own, or a dynamic
+// pattern lent out of the shared cache.
+struct match_pattern {
   rx_pattern *pattern;
   const char *source;  // the pattern's text
-  char *text;          // dynamic: the cache key, owned by the lease
   size_t length;
-  bool fold;
   bool dynamic;
+  regex_lease lease;
 };
 
-struct cached_regex {
-  char *text;
-  size_t length;
-  bool fold;
-  rx_pattern *pattern;
-};
-
-constexpr int REGEX_CACHE_SIZE = 8;
-static cached_regex regex_cache[REGEX_CACHE_SIZE];
-static int regex_cache_next = 0;
-
-static void discard_pattern(rx_pattern *p) {
-  if (p == nullptr) return;
-  free(p->code);
-  free(p->fastmap);
-  free(p);
-}
-
-static void obtain_pattern(node *re, regex_lease &lease) {
-  bool fold = !strict_mode && regex_fold_wanted();
+static void obtain_pattern(node *re, match_pattern &mp) {
   if (re != nullptr && re->kind == N_regex_const) {
-    if (!strict_mode && re->ref_count != static_cast<uint32_t>(fold)) {
-      rx_pattern *old = re->pattern;
-      re->pattern = regex_from_text(re->regex_text, strlen(re->regex_text), fold);
-      re->ref_count = fold;
-      discard_pattern(old);
-    }
-    lease.pattern = re->pattern;
-    lease.source = re->regex_text;
-    lease.text = nullptr;
-    lease.length = strlen(re->regex_text);
-    lease.dynamic = false;
+    mp.pattern = constant_pattern(re);
+    mp.source = re->regex_text;
+    mp.length = strlen(re->regex_text);
+    mp.dynamic = false;
     return;
   }
-  node *v = eval_operand(re);
-  string_of(v);
-  lease.dynamic = true;
-  lease.fold = fold;
-  lease.length = v->string_length;
-  for (cached_regex &c : regex_cache) {
-    if (c.pattern != nullptr && c.fold == fold && c.length == v->string_length &&
-        memcmp(c.text, v->string, c.length) == 0) {
-      lease.pattern = c.pattern;
-      lease.text = c.text;
-      lease.source = c.text;
-      c.pattern = nullptr;
-      c.text = nullptr;
-      release_temp(v);
-      return;
-    }
-  }
-  lease.text = static_cast<char *>(alloc_or_die(v->string_length + 1, "make_regexp"));
-  memcpy(lease.text, v->string, v->string_length + 1);
-  lease.source = lease.text;
-  lease.pattern = make_regexp(v, fold);  // releases v
+  lease_pattern(eval_operand(re), mp.lease);
+  mp.pattern = mp.lease.pattern;
+  mp.source = mp.lease.text;
+  mp.length = mp.lease.length;
+  mp.dynamic = true;
 }
 
-static void give_back(regex_lease &lease) {
-  if (!lease.dynamic) return;
-  cached_regex *slot = nullptr;
-  for (cached_regex &c : regex_cache) {
-    if (c.pattern == nullptr) {
-      slot = &c;
-      break;
-    }
-  }
-  if (slot == nullptr) {
-    slot = &regex_cache[regex_cache_next];
-    regex_cache_next = (regex_cache_next + 1) % REGEX_CACHE_SIZE;
-    discard_pattern(slot->pattern);
-    free(slot->text);
-  }
-  slot->text = lease.text;
-  slot->length = lease.length;
-  slot->fold = lease.fold;
-  slot->pattern = lease.pattern;
+static void give_back(match_pattern &mp) {
+  if (mp.dynamic) return_pattern(mp.lease);
 }
 
 // RSTART and RLENGTH are stored as numbers, dropping any string form
@@ -115,7 +54,7 @@ node *match_builtin(node *tree) {
   string_of(s);
   if (tree->left != nullptr && tree->left->kind != N_value && !harmless_operand(tree->right))
     s = secure_value(s);
-  regex_lease lease;
+  match_pattern lease;
   obtain_pattern(tree->right, lease);
   rx_registers regs;
   ptrdiff_t at = rx_search(lease.pattern, s->string, s->string_length, 0, s->string_length, &regs);
@@ -176,7 +115,7 @@ static void put_replacement(sub_buffer &out, const char *repl, size_t rlen, bool
 
 node *do_sub(node *tree) {
   bool global = tree->kind == N_gsub;
-  regex_lease lease;
+  match_pattern lease;
   obtain_pattern(tree->right, lease);
 
   node *list = tree->left;

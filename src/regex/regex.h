@@ -77,4 +77,25 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold);
 // mode, and its value is not 0 (converted from its string when that is current).
 bool regex_fold_wanted();
 
+// Free a pattern made by make_regexp.
+void rx_free(rx_pattern *p);
+
+// The pattern of a regex constant (N_regex_const) for a match now: recompiled,
+// and the old one freed, when the wanted folding differs from the node's.
+rx_pattern *constant_pattern(node *re);
+
+// A dynamic pattern lent to one match.  While lent it is out of the cache, so a
+// nested match cannot discard it; give it back with return_pattern.
+struct regex_lease {
+  rx_pattern *pattern;
+  char *text;  // the pattern's text, NUL-terminated
+  size_t length;
+  bool fold;
+};
+
+// Lend the pattern for the string of value (compiled when not cached);
+// releases value when it is a temporary.
+void lease_pattern(node *value, regex_lease &lease);
+void return_pattern(regex_lease &lease);
+
 #endif

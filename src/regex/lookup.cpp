@@ -1,0 +1,82 @@
+// Patterns for one match: constants refolded when IGNORECASE changes, dynamic
+// patterns lent out of a small cache keyed by their text and folding.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "main/globals.h"
+#include "regex/regex.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+void rx_free(rx_pattern *p) {
+  if (p == nullptr) return;
+  free(p->code);
+  free(p->fastmap);
+  free(p);
+}
+
+rx_pattern *constant_pattern(node *re) {
+  if (strict_mode) return re->pattern;
+  uint32_t fold = regex_fold_wanted() ? 1 : 0;
+  if (fold != re->ref_count) {
+    rx_pattern *old = re->pattern;
+    re->pattern = regex_from_text(re->regex_text, strlen(re->regex_text), fold != 0);
+    re->ref_count = fold;
+    rx_free(old);
+  }
+  return re->pattern;
+}
+
+struct cached_regex {
+  char *text;
+  size_t length;
+  bool fold;
+  rx_pattern *pattern;
+};
+
+// a pattern held in a variable is compiled once, not once per record
+constexpr int REGEX_CACHE_SIZE = 16;
+static cached_regex regex_cache[REGEX_CACHE_SIZE];
+static int regex_cache_next = 0;
+
+void lease_pattern(node *value, regex_lease &lease) {
+  bool fold = !strict_mode && regex_fold_wanted();
+  string_of(value);
+  lease.fold = fold;
+  lease.length = value->string_length;
+  for (cached_regex &c : regex_cache) {
+    if (c.pattern != nullptr && c.fold == fold && c.length == value->string_length &&
+        memcmp(c.text, value->string, c.length) == 0) {
+      lease.pattern = c.pattern;
+      lease.text = c.text;
+      c.pattern = nullptr;
+      c.text = nullptr;
+      release_temp(value);
+      return;
+    }
+  }
+  lease.text = static_cast<char *>(alloc_or_die(value->string_length + 1, "make_regexp"));
+  memcpy(lease.text, value->string, value->string_length + 1);
+  lease.pattern = make_regexp(value, fold);  // releases value
+}
+
+void return_pattern(regex_lease &lease) {
+  cached_regex *slot = nullptr;
+  for (cached_regex &c : regex_cache) {
+    if (c.pattern == nullptr) {
+      slot = &c;
+      break;
+    }
+  }
+  if (slot == nullptr) {
+    slot = &regex_cache[regex_cache_next];
+    regex_cache_next = (regex_cache_next + 1) % REGEX_CACHE_SIZE;
+    rx_free(slot->pattern);
+    free(slot->text);
+  }
+  *slot = {lease.text, lease.length, lease.fold, lease.pattern};
+  lease.pattern = nullptr;
+  lease.text = nullptr;
+}
