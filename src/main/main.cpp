@@ -162,13 +162,15 @@ static void plug_standard_descriptors() {
   if (begin_rules) exec_stmt(begin_rules);
   if (!exit_pending && (main_rules || end_rules)) process_input();
   if (end_rules) exec_stmt(end_rules);
+  // an error already on standard output has been reported where it happened
+  bool reported = ferror(stdout);
   int failures = close_all_redirs();
   int status = exit_status;
   // output lost on standard output is a failure too, not a silent success
   if (fflush(stdout) != 0 || ferror(stdout)) {
     current_source_line = 0;
     current_source_file = nullptr;
-    warn("error writing standard output (%s)", strerror(errno));
+    if (!reported) warn("error writing standard output (%s)", strerror(errno));
     failures++;
   }
   if (failures != 0 && status == 0) status = 1;
