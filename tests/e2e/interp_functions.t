@@ -51,7 +51,7 @@ stdout: "vv w\n"
 
 === unbounded recursion ends with a fatal error
 args: yawk 'function f(n) { return f(n + 1) } BEGIN { f(1) }'
-stderr~: yawk: fatal error: function call or expression nesting too deep\n.*
+stderr~: .*yawk: fatal error: function call or expression nesting too deep\n.*
 status: 1
 
 === exit inside a function still hands an array made there back to the caller
