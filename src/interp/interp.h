@@ -7,8 +7,6 @@
 
 #include "value/node.h"
 
-struct node;
-
 // Run a statement tree or rule list (null does nothing).  Returns 1 normally,
 // 0 when a rule list it ran was ended by exit.
 int exec_stmt(node *tree);
@@ -16,7 +14,10 @@ int exec_stmt(node *tree);
 // Run main_rules once for the current record.  Returns 0 when exit ran.
 int run_main_rules();
 
-// The value of an expression node; a temporary must be release_temp'd by the caller.
+// The value of an expression node (not null).  A temporary (F_TEMPORARY) is
+// the caller's to release_temp or take with dupnode; any other result belongs
+// to a variable, field, element or the tree and stays valid only until the
+// next store or record change.  Operands are evaluated left before right.
 node *tree_eval(node *tree);
 
 // The value of an operand: null is null_string_node, a value node is itself,
@@ -32,8 +33,12 @@ int truth_of(node *tree);
 // Compare two values by the numeric-string rules; negative, zero or positive.
 int compare_values(node *a, node *b);
 
-// The address of the value slot a target names, or null for a non-target.
-// The old value is left in pending_release.
+// The address of the value slot a target names (a variable, parameter,
+// field or element; created when missing), or null for a non-target.  The old
+// value is left in pending_release for the drop_ref after the store.  NF
+// while -1 splits the record first; a field number below 0 is fatal
+// "attempt to access field %ld"; a function's name is fatal "`%s' is a
+// function, assignment is not allowed".
 node **get_lvalue(node *tree, bool assign);
 
 // the field number of the last field target resolved, -1 when none
@@ -43,7 +48,12 @@ extern long field_assigned;
 // the current call.
 node *param_holder(node *param);
 
-// Call the user function named by name_node with the argument list; returns a temporary.
+// Call the user function named by name_node (looked up now; fatal "function
+// `%s' not defined") with the argument list: scalars by value, arrays by
+// reference, surplus arguments warned about and not evaluated.  An untyped
+// variable or parameter passed in becomes an array when the call made one of
+// it, also when the call is left by next or exit.  Returns a temporary, or
+// null_string_node when the body ends without return.
 node *func_call(node *name_node, node *args);
 
 // The N_variable of name, installing one with value when missing.

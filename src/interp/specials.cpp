@@ -17,7 +17,6 @@ node *install_var(const char *name, node *value) {
   v = newnode(N_variable);
   v->held_value = value;
   v->array_table = nullptr;
-  v->source_line = 0;
   return install(name, v);
 }
 
