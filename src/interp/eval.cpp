@@ -197,73 +197,22 @@ static node *binary(node *t) {
   return temp_number(arithmetic(t->kind, a, b));
 }
 
-/*
-** Dynamic regular expressions are compiled per text; a small cache keeps the
-** last few, so that a pattern held in a variable is not compiled per record.
-*/
-struct dynamic_regex {
-  char *text;
-  size_t len;
-  bool fold;
-  rx_pattern *pattern;
-};
-constexpr int DYNAMIC_CACHE = 16;
-static dynamic_regex dynamic_cache[DYNAMIC_CACHE];
-static int dynamic_next = 0;
-
-static void discard_pattern(rx_pattern *p) {
-  free(p->code);
-  free(p->fastmap);
-  free(p);
-}
-
-static rx_pattern *dynamic_pattern(node *v) {
-  bool fold = !strict_mode && regex_fold_wanted();
-  string_of(v);
-  for (dynamic_regex &d : dynamic_cache) {
-    if (d.pattern != nullptr && d.fold == fold && d.len == v->string_length &&
-        memcmp(d.text, v->string, d.len) == 0) {
-      release_temp(v);
-      return d.pattern;
-    }
-  }
-  dynamic_regex &d = dynamic_cache[dynamic_next];
-  dynamic_next = (dynamic_next + 1) % DYNAMIC_CACHE;
-  if (d.pattern != nullptr) {
-    discard_pattern(d.pattern);
-    free(d.text);
-    d.pattern = nullptr;
-  }
-  char *text = static_cast<char *>(alloc_or_die(v->string_length + 1, "make_regexp"));
-  memcpy(text, v->string, v->string_length);
-  text[v->string_length] = '\0';
-  size_t len = v->string_length;
-  rx_pattern *p = make_regexp(v, fold);  // releases v
-  if (p == nullptr) BAIL_OUT();
-  d = {text, len, fold, p};
-  return p;
-}
-
 static bool regex_matches(node *t) {
   node *l = string_of(operand_value(t->left));
   node *re = t->right;
   node *held = nullptr;
-  rx_pattern *p;
+  bool found;
   if (re->kind == N_regex_const) {
-    if (!strict_mode) {
-      uint32_t fold = regex_fold_wanted() ? 1 : 0;
-      if (fold != re->ref_count) {
-        re->pattern = regex_from_text(re->regex_text, strlen(re->regex_text), fold != 0);
-        re->ref_count = fold;
-      }
-    }
-    p = re->pattern;
+    rx_pattern *p = constant_pattern(re);
+    found = rx_search(p, l->string, l->string_length, 0, l->string_length, nullptr) >= 0;
   } else {
     if (!reads_only(re)) held = claim(l);
-    p = dynamic_pattern(operand_value(re));
+    regex_lease lease;
+    lease_pattern(operand_value(re), lease);
+    node *s = held ? held : l;
+    found = rx_search(lease.pattern, s->string, s->string_length, 0, s->string_length, nullptr) >= 0;
+    return_pattern(lease);
   }
-  node *s = held ? held : l;
-  bool found = rx_search(p, s->string, s->string_length, 0, s->string_length, nullptr) >= 0;
   let_go(held, l);
   return found == (t->kind == N_regex_match);
 }
