@@ -58,3 +58,7 @@ status: 1
 args: yawk 'function f(a) { a["k"] = "v"; exit 2 } BEGIN { f(x) } END { print x["k"] }'
 stdout: "v\n"
 status: 2
+
+=== an array that split makes of a parameter comes back through the levels too
+args: yawk 'function f(a) { return split("x y z", a) } function g(b) { return f(b) } BEGIN { print g(arr), arr[3]; print f(arr), (2 in arr) }'
+stdout: "3 z\n3 1\n"
