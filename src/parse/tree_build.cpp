@@ -44,8 +44,15 @@ node *make_for_loop(node *init, node *cond, node *incr) {
 }
 
 node *list_append(node *list, node *item) {
-  node *last = list;
+  // lists only grow at their end, and mostly one list at a time: remembering
+  // the last tail keeps long statement and rule lists linear to build
+  static node *cached_list = nullptr;
+  static node *cached_tail = nullptr;
+  node *last = list == cached_list ? cached_tail : list;
   while (last->right != nullptr) last = last->right;
   last->right = item;
+  while (last->right != nullptr) last = last->right;
+  cached_list = list;
+  cached_tail = last;
   return list;
 }

@@ -41,8 +41,11 @@ static char *copy_text(const char *s, size_t len) {
 node *new_string(const char *s, size_t len) {
   node *n = newnode(N_value);
   if (len == DECODE_CONSTANT) {
-    // the constant runs up to its closing quote: decode a copy in place
-    char *text = copy_text(s, strlen(s));
+    // the constant runs up to its closing quote: decode a copy of just that
+    size_t end = 0;
+    while (s[end] != '\0' && s[end] != '"') end += (s[end] == '\\' && s[end + 1] != '\0') ? 2 : 1;
+    if (s[end] == '"') end++;
+    char *text = copy_text(s, end);
     len = decode_string_constant(text);
     text[len] = '\0';
     n->string = text;

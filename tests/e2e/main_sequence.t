@@ -89,3 +89,8 @@ stderr~: (\S*yawk: warning: error writing standard output \(No space left on dev
 === a closed standard input reads as empty, never as the program text
 sh: "$YAWK" '{ print "record:" $0 } END { print NR }' <&-; "$YAWK" 'BEGIN { print (getline line) }' <&-
 stdout: "0\n0\n"
+
+=== long programs parse in linear time: 100000 statements with string constants on one line
+sh: { printf 'BEGIN { '; seq 100000 | sed 's/.*/x& = "s&";/' | tr '\n' ' '; echo 'print x1, x100000 }'; } > prog; "$YAWK" -f prog
+stdout: s1 s100000
+timeout: 20
