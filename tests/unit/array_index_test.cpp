@@ -25,6 +25,9 @@ struct ArrayTest : ::testing::Test {
     array.held_value = null_string_node;
     array.array_table = nullptr;
   }
+  // tables live as long as the process, as a program's arrays do
+  void TearDown() override { kept_tables->push_back(array.array_table); }
+  static inline auto *kept_tables = new std::vector<assoc_table *>;  // never destroyed
   static node *text(const std::string &s) { return temp_string(s.data(), s.size()); }
   static node *number(double x) { return force_string(temp_number(x)); }
   static void drop(node *n) {
