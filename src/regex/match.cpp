@@ -38,9 +38,41 @@ void grow(failure_stack &s, failure_point *local) {
   s.capacity = capacity;
 }
 
+// True when the code from body to loop_end pushes no failure point: then,
+// at the loop's end, the newest failure point is the loop's own exit.
+bool body_pushes_nothing(const unsigned char *body, const unsigned char *loop_end) {
+  for (const unsigned char *pc = body; pc < loop_end;) {
+    switch (*pc) {
+      case op_literal:
+      case op_set:
+      case op_not_set:
+        pc += 2 + pc[1];
+        break;
+      case op_group_start:
+      case op_group_end:
+      case op_backref:
+        pc += 2;
+        break;
+      case op_jump:
+      case op_pop_jump:
+      case op_loop_jump:
+        pc += 3;
+        break;
+      case op_push_alt:
+      case op_push_dummy:
+        return false;
+      default:
+        pc += 1;
+        break;
+    }
+  }
+  return true;
+}
+
 // Decide, the first time a loop's end runs, whether leaving the loop after a
 // pass can be final: it can when nothing behind the loop can start the way
-// the loop body starts.
+// the loop body starts, and the pass leaves no alternative of its own above
+// the loop's exit (the rewritten jump discards the newest failure point).
 unsigned char loop_end_kind(const unsigned char *insn, const unsigned char *base,
                             const unsigned char *end) {
   const unsigned char *next = insn + 3;
@@ -55,7 +87,7 @@ unsigned char loop_end_kind(const unsigned char *insn, const unsigned char *base
     return op_jump;
   const unsigned char *body = insn + 3 + jump_offset(insn);  // the loop's op_push_alt
   body += 3;
-  if (body < base || body >= end) return op_jump;
+  if (body < base || body >= end || !body_pushes_nothing(body, insn)) return op_jump;
   switch (*body) {
     case op_literal:
       return body[2] != c ? op_pop_jump : op_jump;

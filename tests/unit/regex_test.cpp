@@ -393,6 +393,21 @@ TEST(RegexMatch, LoopsWithEmptyPassesEnd) {
   });
 }
 
+// A pass of these loops leaves choices of its own (b?, .*, a nested loop)
+// above the loop's exit, so leaving the loop cannot be made final even
+// though nothing behind it starts like the body.
+TEST(RegexMatch, LoopBodiesWithChoicesKeepThem) {
+  run_cases({
+      {"a(ab?b)*b", "cbaaabb", "3,4 4,6"},
+      {"^xa(ab?b)*b$", "xaabb", "0,5 2,4"},
+      {"ba(aa?.*)+b", "cabaacb", "2,5 4,6"},
+      {"(ac?c*.+)*b", "aacabaa", "0,5 0,4"},
+      {"b?([b].?)+$", "babbbba", "0,7 0,7"},
+      {"(ab?(b)*b*)*b", "abcabba", "0,2 0,1 1,2"},
+      {"(a[bc])*c", "ababc", "0,5 0,4"},  // no choice inside: the loop may end for good
+  });
+}
+
 TEST(RegexMatch, LoopEndsAreRewrittenOnce) {
   struct {
     const char *pattern, *text;
