@@ -1,4 +1,5 @@
 // The format engine behind sprintf and printf: conversions c s d u o x e f g.
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,14 @@ constexpr size_t FIRST_CAPACITY = 120;
 // buffers up to this size are kept for the next call
 constexpr size_t SPARE_LIMIT = 1 << 16;
 
+// printf hands its bytes to the stream once this many pile up, in chunks of SINK_CHUNK
+constexpr size_t SINK_LIMIT = 1 << 22;
+constexpr size_t SINK_CHUNK = 1 << 20;
+// beyond these, e and f are padded here and digits that must be zeros are
+// added here: the C library's sprintf is given only what it can hold
+constexpr int32_t FLOAT_WIDTH_LIMIT = 4096;
+constexpr int32_t FLOAT_DIGITS_LIMIT = 1100;  // past every digit a double can have
+
 static char *spare_data = nullptr;
 static size_t spare_capacity = 0;
 
@@ -30,8 +39,27 @@ static void reserve(format_buffer &b, size_t more) {
   b.capacity = cap;
 }
 
+// Hand what the buffer holds to the sink; the first short write is remembered.
+static void drain(format_buffer &b) {
+  if (b.used != 0 && fwrite(b.data, 1, b.used, b.sink) != b.used && b.write_errno == 0)
+    b.write_errno = errno != 0 ? errno : EIO;
+  b.used = 0;
+}
+
+// With a sink, true when n more bytes would pile up too much: the buffer has
+// been drained and a piece above SINK_LIMIT is to be written in parts.
+static bool piles_up(format_buffer &b, size_t n) {
+  if (b.sink == nullptr || b.used + n <= SINK_LIMIT) return false;
+  drain(b);
+  return n > SINK_LIMIT;
+}
+
 static void append(format_buffer &b, const char *s, size_t n) {
   if (n == 0) return;
+  if (piles_up(b, n)) {
+    if (fwrite(s, 1, n, b.sink) != n && b.write_errno == 0) b.write_errno = errno != 0 ? errno : EIO;
+    return;
+  }
   reserve(b, n);
   memcpy(b.data + b.used, s, n);
   b.used += n;
@@ -39,6 +67,15 @@ static void append(format_buffer &b, const char *s, size_t n) {
 
 static void append_fill(format_buffer &b, char c, size_t n) {
   if (n == 0) return;
+  if (piles_up(b, n)) {
+    // a huge width goes out a chunk at a time
+    for (; n > SINK_CHUNK; n -= SINK_CHUNK) {
+      reserve(b, SINK_CHUNK);
+      memset(b.data, c, SINK_CHUNK);
+      b.used = SINK_CHUNK;
+      drain(b);
+    }
+  }
   reserve(b, n);
   memset(b.data + b.used, c, n);
   b.used += n;
@@ -121,7 +158,50 @@ static void put_digits(format_buffer &out, const spec_state &sp, char letter, ui
   put_integer(out, sp, p, static_cast<size_t>(end - p));
 }
 
+// e and f with a width or a precision too large to leave to the C library:
+// the digits it gives for FLOAT_DIGITS_LIMIT, then zeros for the precision
+// beyond (a double has no non-zero digit that far out), filled to the width
+// the way the library fills (zeros after the sign, none for inf and nan)
+static void put_wide_float(format_buffer &out, const spec_state &sp, char letter, double x) {
+  int32_t precision = sp.precision;
+  size_t zeros = 0;
+  if (sp.have_precision && precision > FLOAT_DIGITS_LIMIT) {
+    if (std::isfinite(x)) zeros = static_cast<size_t>(precision - FLOAT_DIGITS_LIMIT);
+    precision = FLOAT_DIGITS_LIMIT;
+  }
+  char core[2 * FLOAT_DIGITS_LIMIT];
+  const char spec[] = {'%', '.', '*', letter, '\0'};
+  const char plain[] = {'%', letter, '\0'};
+  int len = sp.have_precision ? snprintf(core, sizeof core, spec, precision, x)
+                              : snprintf(core, sizeof core, plain, x);
+  if (len < 0 || static_cast<size_t>(len) >= sizeof core) return;
+  size_t n = static_cast<size_t>(len);
+  // where the extra zeros go: before the exponent, or at the end
+  const char *e = letter == 'e' ? static_cast<const char *>(memchr(core, 'e', n)) : nullptr;
+  size_t split = e != nullptr ? static_cast<size_t>(e - core) : n;
+  size_t total = n + zeros;
+  size_t width = sp.width > 0 ? static_cast<size_t>(sp.width) : 0;
+  size_t sign = 0;
+  if (width > total && !sp.left) {
+    if (sp.fill == '0' && std::isfinite(x)) {
+      sign = core[0] == '-' ? 1 : 0;
+      append(out, core, sign);
+      append_fill(out, '0', width - total);
+    } else {
+      append_fill(out, ' ', width - total);
+    }
+  }
+  append(out, core + sign, split - sign);
+  append_fill(out, '0', zeros);
+  append(out, core + split, n - split);
+  if (width > total && sp.left) append_fill(out, ' ', width - total);
+}
+
 static void put_float(format_buffer &out, const spec_state &sp, char letter, double x) {
+  if (sp.width > FLOAT_WIDTH_LIMIT || (sp.have_precision && sp.precision > FLOAT_DIGITS_LIMIT)) {
+    put_wide_float(out, sp, letter, x);
+    return;
+  }
   char spec[12];
   char *s = spec;
   *s++ = '%';
@@ -223,7 +303,9 @@ static int32_t read_number(const char *f, size_t n, size_t &i) {
   return static_cast<int32_t>(value);
 }
 
-void format_into(format_buffer &out, node *args) {
+void format_into(format_buffer &out, node *args, FILE *sink) {
+  out.sink = sink;
+  out.write_errno = 0;
   if (spare_data != nullptr) {
     out.data = spare_data;
     out.capacity = spare_capacity;

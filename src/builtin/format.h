@@ -3,6 +3,7 @@
 #define YAWK_BUILTIN_FORMAT_H
 
 #include <cstddef>
+#include <cstdio>
 
 struct node;
 
@@ -11,12 +12,16 @@ struct format_buffer {
   char *data;
   size_t used;
   size_t capacity;
+  FILE *sink;        // where bytes go once they pile up (printf), or null
+  int write_errno;   // why a write to the sink came up short; 0 when none did
 };
 
 // Run the engine over args (the format first, then the arguments) into buf,
 // which it allocates.  The caller owns buf.data afterwards and gives it back
-// with format_buffer_done unless it keeps the bytes.
-void format_into(format_buffer &buf, node *args);
+// with format_buffer_done unless it keeps the bytes.  With a sink, output
+// beyond a few megabytes (a huge width, say) is written to it as it is made,
+// so buf then holds only the rest; without one everything stays in buf.
+void format_into(format_buffer &buf, node *args, FILE *sink = nullptr);
 
 // Give up a buffer that format_into filled; small buffers are kept for reuse.
 void format_buffer_done(format_buffer &buf);

@@ -18,8 +18,9 @@ void printf_statement(node *tree) {
     if (stream == nullptr) return;
   }
   format_buffer buf;
-  format_into(buf, tree->left);
-  if (buf.used != 0 && fwrite(buf.data, 1, buf.used, stream) != buf.used)
-    warn("fwrite: %s", strerror(errno));
+  format_into(buf, tree->left, stream);
+  if (buf.used != 0 && fwrite(buf.data, 1, buf.used, stream) != buf.used && buf.write_errno == 0)
+    buf.write_errno = errno;
+  if (buf.write_errno != 0) warn("fwrite: %s", strerror(buf.write_errno));
   format_buffer_done(buf);
 }

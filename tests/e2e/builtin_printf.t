@@ -55,3 +55,10 @@ stdout: "0.25 100000 2.14748e+09 1e+06\n"
 === the format is kept while an argument replaces the variable it came from
 args: yawk 'BEGIN { f = "%s-%s\n"; printf f, "a", (f = "changed") }'
 stdout: "a-changed\n"
+
+# 2^31 - 1 digits are more than the C library formats in one call; the bytes
+# go out as they are made instead of piling up in memory first
+=== a huge width or precision is written in full
+sh: "$YAWK" 'BEGIN { printf "%.2147483647f|", 1; printf "%999999999d|", 7 }' | wc -c
+stdout: "3147483650\n"
+timeout: 120

@@ -146,6 +146,23 @@ TEST_F(FormatTest, OutputGrowsPastEveryCapacity) {
   EXPECT_EQ(sprintf_of({"%s", "ok"}), "ok");
 }
 
+// e and f whose width or precision is too large to give to the C library's
+// sprintf as they stand: the same bytes it would give
+TEST_F(FormatTest, WideFloatsMatchTheLibrary) {
+  const char *formats[] = {"%05000e|", "%05000f|", "%-5000.3e|", "%5000.1200f|",
+                           "%.1300e|", "%05000.1500f|", "%-.1200e|", "%.1101f|"};
+  const double values[] = {-1.5, 0.0, -0.0, 1e300, 4.9e-324, 123.456, HUGE_VAL, -HUGE_VAL, NAN};
+  std::vector<char> want(8000);
+  for (const char *f : formats) {
+    for (double v : values) {
+      int n = snprintf(want.data(), want.size(), f, v);
+      ASSERT_GT(n, 0);
+      EXPECT_EQ(sprintf_of({f, v}), std::string(want.data(), static_cast<size_t>(n)))
+          << "format: " << f << " value: " << v;
+    }
+  }
+}
+
 TEST_F(FormatTest, ExtraArgumentsAreIgnored) {
   EXPECT_EQ(sprintf_of({"%d-%d", 1, 2, 3, "four"}), "1-2");
   EXPECT_EQ(sprintf_of({"plain", 1}), "plain");
