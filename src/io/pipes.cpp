@@ -66,6 +66,15 @@ static void enter(int fd, const char *command, const std::string &temp_name, int
   fatal_cleanup_hook = remove_temp_files;
 }
 
+// The command as one group for the command processor, so that the redirection
+// added after it applies to the whole text ("a; b", a trailing comment, a here
+// document) and not only to its last part.  A blank command stays as it is: an
+// empty group would not parse.
+static std::string grouped(const std::string &command) {
+  if (command.find_first_not_of(" \t\n") == std::string::npos) return command;
+  return "{ " + command + "\n}";
+}
+
 // Run a command line, after everything the program wrote so far.
 static int run_command(const std::string &line) {
   flush_before_command();
@@ -76,7 +85,7 @@ int pipe_open_input(const char *command) {
   std::string name;
   int fd = make_temp_file(name);
   if (fd == -1) return -1;
-  run_command(std::string(command) + " > " + shell_quote(name.c_str()));
+  run_command(grouped(command) + " > " + shell_quote(name.c_str()));
   // the descriptor reads what the command wrote; the name is needed no more
   unlink(name.c_str());
   lseek(fd, 0, SEEK_SET);
@@ -126,7 +135,7 @@ int pipe_close(FILE *stream) {
   } else {
     fclose(stream);
     errno = 0;
-    status = run_command(e.command + " < " + shell_quote(e.temp_name.c_str()));
+    status = run_command(grouped(e.command) + " < " + shell_quote(e.temp_name.c_str()));
     int saved = errno;
     unlink(e.temp_name.c_str());
     errno = saved;

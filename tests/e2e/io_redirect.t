@@ -83,6 +83,18 @@ hi 1 0
 END
 no-file: pip*
 
+=== a command of several parts is connected as a whole
+stdin: "main input\n"
+args: yawk 'BEGIN { c = "echo a; echo b # two"; while ((c | getline x) > 0) print "got", x; print "text" | "cat > out; echo sent"; close("cat > out; echo sent"); getline y < "out"; print "out has", y } { print "then", $0 }'
+stdout: <<END
+got a
+got b
+sent
+out has text
+then main input
+END
+no-file: pip*
+
 === two output commands collect apart; the temporary files live in TMP
 sh: mkdir tmpdir && TMP=tmpdir "$YAWK" 'BEGIN { print "one" | "cat"; print "two" | "cat 1>&2"; system("ls tmpdir | grep -c ^pip") }' && ls tmpdir
 stdout: <<END
