@@ -32,8 +32,10 @@ inbuf *inbuf_open(int fd) {
     struct stat st;
     if (fstat(fd, &st) != 0) fatal_error("can't stat fd %d", fd);
     size = FILE_BLOCK;
-    // a small regular file is read whole by a single read
-    if (lseek(fd, 0, SEEK_CUR) != -1 && S_ISREG(st.st_mode) && st.st_size < off_t(FILE_BLOCK))
+    // a small regular file is read whole by a single read; a size of 0 tells
+    // nothing (the kernel's files report it whatever they hold)
+    if (lseek(fd, 0, SEEK_CUR) != -1 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        st.st_size < off_t(FILE_BLOCK))
       size = static_cast<size_t>(st.st_size) + 1;
   }
   errno = 0;

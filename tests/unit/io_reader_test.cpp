@@ -177,6 +177,19 @@ TEST_F(ReaderTest, RecordsAreHandedOutInPlace) {
   inbuf_close(in);
 }
 
+TEST_F(ReaderTest, FileOfSizeZeroWithDataIsReadInBlocks) {
+  // such files say nothing of their length: a buffer of size plus one would
+  // read them a byte at a time
+  int fd = open("/proc/self/status", O_RDONLY);
+  if (fd == -1) GTEST_SKIP() << "no /proc";
+  inbuf *in = inbuf_open(fd);
+  EXPECT_GT(in->buf_size, 4096u);
+  const char *text;
+  ASSERT_GT(read_record(&text, in), 0);
+  EXPECT_EQ(std::string(text, 5), "Name:");
+  inbuf_close(in);
+}
+
 TEST_F(ReaderTest, ReadErrorIsEndOfInput) {
   int fd = open(dir.path.c_str(), O_RDONLY);  // a directory: read fails
   EXPECT_EQ(drain(fd), rec{});
