@@ -110,6 +110,13 @@ void array_clear(node *array) {
   if (array->array_table != nullptr) table_clear(array->array_table);
 }
 
+void array_discard(node *array) {
+  assoc_table *t = array->array_table;
+  if (t == nullptr || t->scans != nullptr) return;
+  table_free(t);
+  array->array_table = nullptr;
+}
+
 size_t array_length(node *array) {
   array = array_target(array);
   return array->array_table ? array->array_table->count : 0;

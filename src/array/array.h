@@ -29,6 +29,11 @@ void array_delete(node *array, node *subscripts);
 // Remove every element; the table stays.
 void array_clear(node *array);
 
+// Free the table of an array that nothing else can reach any more (the
+// local array of a finished call) with all its elements; the variable is left
+// without a table.  A table with a scan still open is kept.
+void array_discard(node *array);
+
 // The number of elements.
 size_t array_length(node *array);
 

@@ -289,6 +289,13 @@ void table_clear(assoc_table *t) {
   array_deletions++;
 }
 
+void table_free(assoc_table *t) {
+  table_clear(t);
+  free(t->text_slots);
+  free(t->num_slots);
+  free(t);
+}
+
 element *chain_walk_find(assoc_table *t, node *s, unsigned b) {
   for (element *e = t->buckets[b]; e != nullptr; e = e->chain_next)
     if (compare_values(e->subscript, s) == 0) return e;

@@ -74,6 +74,9 @@ void table_remove(assoc_table *t, element *e);
 // Remove every element; open scans end at their next step.
 void table_clear(assoc_table *t);
 
+// Remove every element and free the table itself.
+void table_free(assoc_table *t);
+
 // hash of a subscript's bytes for the index
 uint64_t text_hash_of(const char *s, size_t len);
 

@@ -1,4 +1,5 @@
 // Calls of user-defined functions: frames, argument binding, return values and handing arrays back.
+#include "array/array.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
 #include "parse/symtab.h"
@@ -35,22 +36,24 @@ static void bind_arguments(const char *name, node *args, size_t base, size_t n) 
     if (expr != nullptr && expr->kind == N_param) src = param_holder(expr);
     node *h;
     node *source = nullptr;
+    bool by_reference = false;
     if (src != nullptr && src->kind == N_array_variable) {
       // arrays go by reference: the holder shares the caller's table
       h = newnode(N_array_variable);
       h->held_value = null_string_node;
       h->array_table = src->array_table;
       h->var_name = src->var_name;
+      by_reference = true;
     } else {
       node *v = operand_value(expr);
       h = new_holder(dupnode(v));
       // an untyped variable (or parameter) gets back an array the call makes of it
       if (src != nullptr && src->kind == N_variable && src->array_table == nullptr) source = src;
     }
-    frame_stack[base + i] = {h, source};
+    frame_stack[base + i] = {h, source, by_reference};
   }
   if (args != nullptr) warn("function `%s' called with more arguments than declared", name);
-  for (; i < n; i++) frame_stack[base + i] = {new_holder(null_string_node), nullptr};
+  for (; i < n; i++) frame_stack[base + i] = {new_holder(null_string_node), nullptr, false};
 }
 
 static void dismantle(size_t base, size_t n) {
@@ -61,6 +64,8 @@ static void dismantle(size_t base, size_t n) {
         s.source->array_table == nullptr) {
       s.source->array_table = h->array_table;
       s.source->kind = N_array_variable;
+    } else if (!s.by_reference && h->array_table != nullptr) {
+      array_discard(h);  // a local array: nothing reaches it after the call
     }
     pending_release = h->held_value;
     drop_ref();
@@ -76,7 +81,7 @@ node *func_call(node *name_node, node *args) {
   if (def == nullptr || def->kind != N_function_def) fatal_error("function `%s' not defined", name);
   size_t n = def->left->param_slot;
   size_t base = frame_stack.size();
-  frame_stack.resize(base + n, frame_slot{nullptr, nullptr});
+  frame_stack.resize(base + n, frame_slot{nullptr, nullptr, false});
   bind_arguments(name, args, base, n);
 
   size_t saved_base = frame_base, saved_size = frame_size;

@@ -34,6 +34,7 @@ extern node *return_value;
 struct frame_slot {
   node *holder;
   node *source;
+  bool by_reference;  // the holder shares the caller's table
 };
 
 // the frames of all running calls, innermost last
