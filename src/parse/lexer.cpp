@@ -342,7 +342,11 @@ static int scan_operator(char c) {
 int yylex() {
   if (lex_pos == nullptr) empty_line();
   for (;;) {
-    if (used_up() && !read_line()) return 0;
+    if (used_up() && !read_line()) {
+      // the text ends right after the "/" that opens a regular expression
+      if (regex_wanted) syntax_error("unterminated regexp");
+      return 0;
+    }
     if (regex_close_pending) {
       regex_close_pending = false;
       lex_pos++;

@@ -46,6 +46,12 @@ args: yawk -f prog
 status: 1
 stderr~: yawk:  syntax error near line 1:\n\$0 ~ /abc\\\n\n\n {11}\^ unterminated regexp ends with \\\n
 
+=== a text that ends right after the opening slash of a regexp
+file prog: "$0 ~ /"
+args: yawk -f prog
+status: 1
+stderr: "yawk:  syntax error near line 1:\n$0 ~ /\n\n\n       ^ unterminated regexp\n"
+
 === an apostrophe is an invalid character; the message has its own newline
 args: yawk "BEGIN { x = 'a' }"
 status: 1
