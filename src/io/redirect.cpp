@@ -139,7 +139,10 @@ void close_oldest_file() {
   while (r != nullptr && r->older != nullptr) r = r->older;
   for (; r != nullptr; r = r->newer) {
     if (r->stream == nullptr || !(r->kind_flags & RF_FILE) || r->special) continue;
-    r->saved_offset = ftell(r->stream);
+    // a stream without a position (a FIFO, a terminal) could not be resumed
+    long offset = ftell(r->stream);
+    if (offset < 0) continue;
+    r->saved_offset = offset;
     if (fclose(r->stream) != 0) warn("close of \"%s\" failed (%s).", r->target, strerror(errno));
     r->stream = nullptr;
     r->suspended = true;

@@ -134,6 +134,15 @@ stdout: <<END
 3
 END
 
+=== an output without a position is never the one closed to free a descriptor
+sh: mkfifo p && { cat p > got & } && ulimit -n 12 && "$YAWK" 'BEGIN { print "one" > "p"; for (i = 0; i < 30; i++) print i > ("f" i); print "two" > "p" }' && wait && cat got f29
+stdout: <<END
+one
+two
+29
+END
+timeout: 5
+
 === with only inputs open there is no descriptor to free
 sh: ulimit -n 12; "$YAWK" 'BEGIN { for (i = 0; i < 20; i++) { c = "echo " i; c | getline x } }'
 status: 1
