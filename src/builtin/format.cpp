@@ -40,9 +40,14 @@ static void reserve(format_buffer &b, size_t more) {
 }
 
 // Hand what the buffer holds to the sink; the first short write is remembered.
-static void drain(format_buffer &b) {
-  if (b.used != 0 && fwrite(b.data, 1, b.used, b.sink) != b.used && b.write_errno == 0)
+static void write_out(format_buffer &b, const char *s, size_t n) {
+  FILE *f = b.sink(b.sink_arg);
+  if (f != nullptr && fwrite(s, 1, n, f) != n && b.write_errno == 0)
     b.write_errno = errno != 0 ? errno : EIO;
+}
+
+static void drain(format_buffer &b) {
+  if (b.used != 0) write_out(b, b.data, b.used);
   b.used = 0;
 }
 
@@ -57,7 +62,7 @@ static bool piles_up(format_buffer &b, size_t n) {
 static void append(format_buffer &b, const char *s, size_t n) {
   if (n == 0) return;
   if (piles_up(b, n)) {
-    if (fwrite(s, 1, n, b.sink) != n && b.write_errno == 0) b.write_errno = errno != 0 ? errno : EIO;
+    write_out(b, s, n);
     return;
   }
   reserve(b, n);
@@ -303,8 +308,9 @@ static int32_t read_number(const char *f, size_t n, size_t &i) {
   return static_cast<int32_t>(value);
 }
 
-void format_into(format_buffer &out, node *args, FILE *sink) {
+void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *sink_arg) {
   out.sink = sink;
+  out.sink_arg = sink_arg;
   out.write_errno = 0;
   if (spare_data != nullptr) {
     out.data = spare_data;

@@ -9,17 +9,28 @@
 #include "value/diag.h"
 #include "value/node.h"
 
+// The stream of the statement: its redirection's, looked up again each time,
+// since evaluating the arguments may close it.
+static FILE *statement_stream(void *arg) {
+  redir_token *t = static_cast<redir_token *>(arg);
+  return t == nullptr ? stdout : redir_stream_now(*t);
+}
+
 void printf_statement(node *tree) {
-  FILE *stream = stdout;
+  redir_token token = redir_token_of(nullptr);
+  redir_token *target = nullptr;
   if (tree->right != nullptr) {
     int error = 0;
     redir *r = redirect(tree->right, &error);
-    stream = r != nullptr ? redir_stream(r) : nullptr;
-    if (stream == nullptr) return;
+    if (redir_stream(r) == nullptr) return;
+    token = redir_token_of(r);
+    target = &token;
   }
   format_buffer buf;
-  format_into(buf, tree->left, stream);
-  if (buf.used != 0 && fwrite(buf.data, 1, buf.used, stream) != buf.used && buf.write_errno == 0)
+  format_into(buf, tree->left, statement_stream, target);
+  FILE *stream = statement_stream(target);
+  if (buf.used != 0 && stream != nullptr && fwrite(buf.data, 1, buf.used, stream) != buf.used &&
+      buf.write_errno == 0)
     buf.write_errno = errno;
   if (buf.write_errno != 0) warn("fwrite: %s", strerror(buf.write_errno));
   format_buffer_done(buf);

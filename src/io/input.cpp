@@ -135,6 +135,7 @@ void process_file(inbuf *in) {
 
 node *getline_op(node *tree) {
   inbuf *in;
+  redir_token token = redir_token_of(nullptr);
   if (tree->right == nullptr) {
     in = nextfile();
     if (in == nullptr) return temp_number(0);
@@ -143,6 +144,7 @@ node *getline_op(node *tree) {
     redir *r = redirect(tree->right, &error);
     in = redir_input(r);
     if (in == nullptr) return temp_number(-1);
+    token = redir_token_of(r);
     suppress_record_count = 1;
   }
   node *result;
@@ -152,6 +154,17 @@ node *getline_op(node *tree) {
     node **slot = get_lvalue(tree->left, true);
     long target_field = field_assigned;
     pending_release = nullptr;
+    // resolving the variable may have run a function that closed the input
+    // (close(), or a plain getline that moved the main input on)
+    if (tree->right != nullptr)
+      in = redir_input_now(token);
+    else if (in != current_input)
+      in = nextfile();
+    if (in == nullptr) {
+      field_assigned = -1;
+      suppress_record_count = 0;
+      return temp_number(tree->right != nullptr ? -1 : 0);
+    }
     // the read may reuse the buffer $0 still lies in
     keep_record_outside(in->buf_start, in->buf_size);
     keep_record_outside(in->spill_buf, in->spill_size);

@@ -25,11 +25,15 @@ struct redir {
   bool suspended;  // closed by close_oldest_file: reopen without truncating
   bool special;    // on a descriptor named by a special name
   int write_errno;  // why a quiet flush failed (EIO when unknown)
+  unsigned long serial;  // tells this record from a later one at the same address
   redir *newer;
   redir *older;
 };
 
 static redir *redir_list = nullptr;
+static unsigned long last_serial = 0;
+// grows whenever a stream or input of a redirection is closed
+static unsigned long closings = 0;
 
 FILE *redir_stream(redir *r) { return r != nullptr ? r->stream : nullptr; }
 inbuf *redir_input(redir *r) { return r != nullptr ? r->input : nullptr; }
@@ -89,6 +93,24 @@ static void open_redir(redir *r) {
   }
 }
 
+// Open r until it is open or cannot be: descriptors run short, the oldest
+// output file is closed and the open tried again.
+static void open_until_done(redir *r, int *error) {
+  while (r->stream == nullptr && r->input == nullptr) {
+    errno = 0;
+    open_redir(r);
+    if (r->stream != nullptr || r->input != nullptr) break;
+    if (errno == EMFILE || errno == ENFILE) {
+      close_oldest_file();
+      continue;
+    }
+    *error = 1;
+    if ((r->kind_flags & RF_FILE) && (r->kind_flags & RF_WRITE))
+      fatal_error("can't redirect %s `%s'\n", "to", r->target);
+    break;
+  }
+}
+
 redir *redirect(node *tree, int *error) {
   unsigned kind_flags = kind_flags_of(tree->kind);
   node *value = tree->left == nullptr          ? null_string_node
@@ -112,26 +134,43 @@ redir *redirect(node *tree, int *error) {
     r->suspended = false;
     r->special = false;
     r->write_errno = EIO;
+    r->serial = ++last_serial;
     r->newer = nullptr;
     r->older = redir_list;
     if (redir_list != nullptr) redir_list->newer = r;
     redir_list = r;
   }
-  while (r->stream == nullptr && r->input == nullptr) {
-    errno = 0;
-    open_redir(r);
-    if (r->stream != nullptr || r->input != nullptr) break;
-    if (errno == EMFILE || errno == ENFILE) {
-      close_oldest_file();
-      continue;
-    }
-    *error = 1;
-    if ((kind_flags & RF_FILE) && (kind_flags & RF_WRITE))
-      fatal_error("can't redirect %s `%s'\n", "to", r->target);
-    break;
-  }
+  open_until_done(r, error);
   release_temp(value);
   return r;
+}
+
+redir_token redir_token_of(redir *r) { return {r, r != nullptr ? r->serial : 0, closings}; }
+
+// r when it is still in the list: nothing closed since t was taken, or found
+// again by address and serial
+static redir *still_there(redir_token &t) {
+  if (t.r == nullptr || t.closings == closings) return t.r;
+  t.closings = closings;
+  redir *r = redir_list;
+  while (r != nullptr && !(r == t.r && r->serial == t.serial)) r = r->older;
+  if (r == nullptr) t.r = nullptr;
+  return r;
+}
+
+FILE *redir_stream_now(redir_token &t) {
+  redir *r = still_there(t);
+  if (r == nullptr) return nullptr;
+  if (r->stream == nullptr && r->suspended) {
+    int error = 0;
+    open_until_done(r, &error);
+  }
+  return r->stream;
+}
+
+inbuf *redir_input_now(redir_token &t) {
+  redir *r = still_there(t);
+  return r != nullptr ? r->input : nullptr;
 }
 
 void close_oldest_file() {
@@ -145,6 +184,7 @@ void close_oldest_file() {
     r->saved_offset = offset;
     if (fclose(r->stream) != 0) warn("close of \"%s\" failed (%s).", r->target, strerror(errno));
     r->stream = nullptr;
+    closings++;
     r->suspended = true;
     return;
   }
@@ -180,6 +220,7 @@ static int close_input(redir *r) {
 int redir_close(redir *r) {
   int status = 0;
   errno = 0;
+  closings++;
   if (r->kind_flags == (RF_WRITE | RF_PIPE)) {
     // the command runs after a flush of every stream: this one is gone by then
     FILE *f = r->stream;

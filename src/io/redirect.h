@@ -29,6 +29,24 @@ redir *redirect(node *tree, int *error);
 // The stream of an output redirection (null when it could not be opened).
 FILE *redir_stream(redir *r);
 
+// A redirection as found by redirect, to be looked up again after evaluating
+// more of the statement: that evaluation may close it (close(), or a
+// descriptor freed for another redirection).
+struct redir_token {
+  redir *r;
+  unsigned long serial;
+  unsigned long closings;
+};
+redir_token redir_token_of(redir *r);
+
+// The stream of t's output redirection now: reopened (position kept) when it
+// was closed to free a descriptor; null when the redirection was closed or
+// never opened.  Costs nothing while no redirection was closed.
+FILE *redir_stream_now(redir_token &t);
+
+// The input of t's getline redirection now; null when it was closed.
+inbuf *redir_input_now(redir_token &t);
+
 // The input of a getline redirection (null when it could not be opened).
 inbuf *redir_input(redir *r);
 

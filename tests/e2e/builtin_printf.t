@@ -62,3 +62,7 @@ stdout: "a-changed\n"
 sh: "$YAWK" 'BEGIN { printf "%.2147483647f|", 1; printf "%999999999d|", 7 }' | wc -c
 stdout: "3147483650\n"
 timeout: 120
+
+=== an argument that closes the statement's own redirection
+args: yawk 'function shut() { close("out"); return "lost" } BEGIN { printf "%s\n", shut() > "out"; printf "kept\n" > "out" }'
+expect-file out: "kept\n"

@@ -144,3 +144,21 @@ END
 args: yawk 'BEGIN { getline x < "f"; getline y < "f"; getline z; print length(x), length(y), length(z) }' f
 file f: "a\x00b\nc\x00\x00d\n"
 stdout: 3 4 3
+
+# the variable is resolved after the input is chosen; a function in its
+# subscript may close that input or move the main input on
+=== getline var whose subscript closes or moves on its own input
+file prog.awk: <<EOF
+function shut() { close("f"); return "k" }
+function skip() { while ((getline) > 0); getline; return "m" }
+BEGIN { r = getline a[shut()] < "f"; print r, length(a["k"]); getline b < "f"; print b }
+{ r = getline a[skip()]; print r, a["m"], $0, FILENAME }
+EOF
+args: yawk -f prog.awk f g
+file f: "f1\nf2\n"
+file g: "g1\ng2\n"
+stdout: <<END
+-1 0
+f1
+1 g2 g1 g
+END
