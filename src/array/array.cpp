@@ -56,11 +56,17 @@ node *concat_exp(node *subs) {
   char *sep = static_cast<char *>(alloc_or_die(sep_value->string_length + 1, "concat_exp"));
   size_t sep_len = sep_value->string_length;
   memcpy(sep, sep_value->string, sep_len);
-  for (node *cell = subs->right; cell != nullptr; cell = cell->right) {
-    node *v = string_of(operand_value(cell->left));
-    append(sep, sep_len);
-    append(v->string, v->string_length);
-    release_temp(v);
+  try {
+    for (node *cell = subs->right; cell != nullptr; cell = cell->right) {
+      node *v = string_of(operand_value(cell->left));
+      append(sep, sep_len);
+      append(v->string, v->string_length);
+      release_temp(v);
+    }
+  } catch (rule_transfer &) {  // next or exit in a function a part called
+    free(sep);
+    free(buf);
+    throw;
   }
   free(sep);
   node *result = temp_string(buf, len);

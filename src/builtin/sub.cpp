@@ -39,7 +39,15 @@ static void obtain_pattern(node *re, match_pattern &mp) {
 
 static void give_back(match_pattern &mp) {
   if (mp.dynamic) return_pattern(mp.lease);
+  mp.dynamic = false;
 }
+
+// A next or exit in a function called by a later operand leaves the call by
+// exception: a lent pattern goes back to the cache then too.
+struct pattern_guard {
+  match_pattern &mp;
+  ~pattern_guard() { give_back(mp); }
+};
 
 // RSTART and RLENGTH are stored as numbers, dropping any string form
 static void set_number_var(node *var, double x) {
@@ -55,7 +63,14 @@ node *match_builtin(node *tree) {
   if (tree->left != nullptr && tree->left->kind != N_value && !harmless_operand(tree->right))
     s = secure_value(s);
   match_pattern lease;
-  obtain_pattern(tree->right, lease);
+  lease.dynamic = false;
+  pattern_guard keep{lease};
+  try {
+    obtain_pattern(tree->right, lease);
+  } catch (rule_transfer &) {
+    release_temp(s);
+    throw;
+  }
   rx_registers regs;
   ptrdiff_t at = rx_search(lease.pattern, s->string, s->string_length, 0, s->string_length, &regs);
   give_back(lease);
@@ -116,6 +131,8 @@ static void put_replacement(sub_buffer &out, const char *repl, size_t rlen, bool
 node *do_sub(node *tree) {
   bool global = tree->kind == N_gsub;
   match_pattern lease;
+  lease.dynamic = false;
+  pattern_guard keep{lease};
   obtain_pattern(tree->right, lease);
 
   node *list = tree->left;
@@ -136,11 +153,16 @@ node *do_sub(node *tree) {
     slot = record_text_current ? &field_table[0] : field_slot(0, true);
     field_assigned = 0;
   } else {
-    slot = target_expr != nullptr ? get_lvalue(target_expr, true) : nullptr;
-    pending_release = nullptr;
-    if (slot == nullptr) {
-      unassignable = eval_operand(target_expr);
-      slot = &unassignable;
+    try {
+      slot = target_expr != nullptr ? get_lvalue(target_expr, true) : nullptr;
+      pending_release = nullptr;
+      if (slot == nullptr) {
+        unassignable = eval_operand(target_expr);
+        slot = &unassignable;
+      }
+    } catch (rule_transfer &) {
+      release_temp(repl);
+      throw;
     }
   }
   long field = field_assigned;

@@ -45,7 +45,19 @@ static void bind_arguments(const char *name, node *args, size_t base, size_t n) 
       h->var_name = src->var_name;
       by_reference = true;
     } else {
-      node *v = operand_value(expr);
+      node *v;
+      try {
+        v = operand_value(expr);
+      } catch (rule_transfer &) {
+        // next or exit while binding: the holders bound so far go too
+        for (size_t j = 0; j < i; j++) {
+          pending_release = frame_stack[base + j].holder->held_value;
+          drop_ref();
+          recycle_node(frame_stack[base + j].holder);
+        }
+        frame_stack.resize(base);
+        throw;
+      }
       h = new_holder(dupnode(v));
       // an untyped variable (or parameter) gets back an array the call makes of it
       if (src != nullptr && src->kind == N_variable && src->array_table == nullptr) source = src;

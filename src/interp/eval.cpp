@@ -64,6 +64,17 @@ static void let_go(node *claimed, node *v) {
   }
 }
 
+// The second operand, evaluated while the first is kept.  A next or exit in a
+// function it calls leaves by exception; the first is let go on the way out.
+static node *operand_after(node *expr, node *held, node *first) {
+  try {
+    return operand_value(expr);
+  } catch (rule_transfer &) {
+    let_go(held, first);
+    throw;
+  }
+}
+
 static double remainder_of(double a, double b) {
   double q = std::trunc(a / b);
   if (q >= -2147483648.0 && q <= 2147483647.0) return a - b * static_cast<double>(static_cast<int32_t>(q));
@@ -138,7 +149,7 @@ static bool comparison_holds(int kind, int c) {
 static bool compare_node(node *t) {
   node *l = operand_value(t->left);
   node *held = reads_only(t->right) ? nullptr : claim(l);
-  node *r = operand_value(t->right);
+  node *r = operand_after(t->right, held, l);
   int c = compare_values(held ? held : l, r);
   let_go(held, l);
   release_temp(r);
@@ -178,7 +189,7 @@ static node *binary(node *t) {
   // the string form is cached in the left value itself, held or not
   if (t->kind == N_concatenate) string_of(l);
   node *held = reads_only(t->right) ? nullptr : claim(l);
-  node *r = operand_value(t->right);
+  node *r = operand_after(t->right, held, l);
   if (t->kind == N_concatenate) {
     if (held == nullptr) return concatenate(l, r);
     node *c = concatenate(held, r);  // held is no temporary: the result is a new node
@@ -208,7 +219,7 @@ static bool regex_matches(node *t) {
   } else {
     if (!reads_only(re)) held = claim(l);
     regex_lease lease;
-    lease_pattern(operand_value(re), lease);
+    lease_pattern(operand_after(re, held, l), lease);
     node *s = held ? held : l;
     found = rx_search(lease.pattern, s->string, s->string_length, 0, s->string_length, nullptr) >= 0;
     return_pattern(lease);
@@ -263,7 +274,14 @@ static node *assign(node *t) {
   // the value is held before the target is resolved: resolving may evaluate
   // subscripts that change the variable the value came from
   node *v = dupnode(operand_value(t->right));
-  node **slot = get_lvalue(t->left, true);
+  node **slot;
+  try {
+    slot = get_lvalue(t->left, true);
+  } catch (rule_transfer &) {
+    pending_release = v;
+    drop_ref();
+    throw;
+  }
   if (slot == nullptr) BAIL_OUT();
   long target_field = field_assigned;
   *slot = v;
@@ -300,7 +318,7 @@ static node *update(node *t, bool want_old = true) {
     case N_pre_dec:
     case N_post_dec: x = old - 1; break;
     default: {
-      node *r = operand_value(t->right);
+      node *r = sub != nullptr ? operand_after(t->right, sub, nullptr) : operand_value(t->right);
       double b = number_of(r);
       release_temp(r);
       x = arithmetic(t->kind, old, b);

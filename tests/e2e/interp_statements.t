@@ -100,6 +100,30 @@ file data: "1\n2\n"
 stdout: "2\n"
 status: 5
 
+# whatever the expression held when next left it (a value made before the
+# call, joined subscript parts, a lent pattern, bound arguments) goes back; a
+# leak of some 100 bytes a record would show as tens of megabytes here
+=== next from a function called in the middle of an expression holds no memory back
+sh: seq 1 300000 | ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0" "$YAWK" -f prog
+file prog: <<EOF
+function skip() { next }
+function two(a, b, c) { return a }
+function peak(   l, f) { while ((getline l < "/proc/self/status") > 0) if (l ~ /^VmHWM/) { split(l, f); close("/proc/self/status"); return f[2] } }
+NR == 2000 { base = peak() }
+{ k = NR % 8 }
+k == 0 { x = $1 "a" skip() }
+k == 1 { a[$1 "x", skip()] }
+k == 2 { sub("b+" $1, skip()) }
+k == 3 { match($1 "c", "b+" skip()) }
+k == 4 { two($1 "x", $1 "y" skip()) }
+k == 5 { if ($1 "q" ~ ("a" skip())) print }
+k == 6 { y = $1 "u"; a[$1 "z", $1] = y (y = skip()) }
+k == 7 { sub(/a/, $1 "q", a[skip()]) }
+END { print NR, (peak() - base < 8000 ? "bounded" : "grew by " peak() - base " kB") }
+EOF
+stdout: "300000 bounded\n"
+timeout: 60
+
 === a loop left by next restores the loop depth for later records
 args: yawk 'function f() { for (;;) next } { while (1) { f() } } END { for (i = 0; i < 2; i++) continue; print "ok", i }' data
 file data: "a\nb\n"
