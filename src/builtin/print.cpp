@@ -41,13 +41,23 @@ static void write_separator(node *var, FILE *stream) {
   write_bytes(v->string, v->string_length, stream);
 }
 
+// The statement's stream now: an item's evaluation may have closed its
+// redirection (close(), or a descriptor freed for another file); null then.
+static FILE *stream_now(redir_token *target) {
+  return target == nullptr ? stdout : redir_stream_now(*target);
+}
+
 void print_statement(node *tree) {
   FILE *stream = stdout;
+  redir_token token = redir_token_of(nullptr);
+  redir_token *target = nullptr;
   if (tree->right != nullptr) {
     int error = 0;
     redir *r = redirect(tree->right, &error);
     stream = r ? redir_stream(r) : nullptr;
     if (stream == nullptr) return;
+    token = redir_token_of(r);
+    target = &token;
   }
   node *cell = tree->left;
   if (cell == nullptr) {
@@ -59,8 +69,12 @@ void print_statement(node *tree) {
   }
   for (; cell != nullptr; cell = cell->right) {
     node *v = string_of(operand_value(cell->left));
-    write_value(v, stream);
-    if (cell->right != nullptr) write_separator(OFS_var, stream);
+    stream = stream_now(target);
+    if (stream != nullptr)
+      write_value(v, stream);
+    else
+      release_temp(v);
+    if (cell->right != nullptr && stream != nullptr) write_separator(OFS_var, stream);
   }
-  write_separator(ORS_var, stream);
+  if (stream != nullptr) write_separator(ORS_var, stream);
 }

@@ -34,3 +34,7 @@ stderr~: \S*yawk: warning: fwrite: No space left on device\n\n source line numbe
 === standard output to a pipe is not flushed per line
 sh: "$YAWK" 'BEGIN { print "first"; x = $(-1) }' 2>&1 | cat
 stdout~: \S*yawk: fatal error: attempt to access field -1\n.*first\n
+
+=== an item that closes the statement's own output ends what the statement writes
+args: yawk 'BEGIN { print "a", close("out"), "b" > "out"; print "c", close("cat") | "cat"; printf "" > "out"; print "d" >> "out"; close("out"); while ((getline l < "out") > 0) print "out:", l }'
+stdout: "c out: d\n"
