@@ -8,6 +8,7 @@
 
 #include "builtin/builtin.h"
 #include "builtin/format.h"
+#include "interp/interp.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -308,34 +309,8 @@ static int32_t read_number(const char *f, size_t n, size_t &i) {
   return static_cast<int32_t>(value);
 }
 
-void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *sink_arg) {
-  out.sink = sink;
-  out.sink_arg = sink_arg;
-  out.write_errno = 0;
-  if (spare_data != nullptr) {
-    out.data = spare_data;
-    out.capacity = spare_capacity;
-    spare_data = nullptr;
-  } else {
-    out.data = static_cast<char *>(alloc_or_die(FIRST_CAPACITY, "format_values"));
-    out.capacity = FIRST_CAPACITY;
-  }
-  out.used = 0;
-
-  node *format;
-  fetch_arg1(args, &format);
-  string_of(format);
-  node *rest = args != nullptr ? args->right : nullptr;
-  if (args != nullptr && args->left != nullptr && args->left->kind != N_value) {
-    // an argument's evaluation must not pull the format away from under the scan
-    for (node *cell = rest; cell != nullptr; cell = cell->right) {
-      if (!harmless_operand(cell->left)) {
-        format = secure_value(format);
-        break;
-      }
-    }
-  }
-
+// The engine proper: the specifications of format, taking arguments from rest.
+static void run_format(format_buffer &out, node *format, node *rest) {
   const char *f = format->string;
   size_t n = format->string_length;
   size_t i = 0;
@@ -420,6 +395,43 @@ void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *si
   }
   append(out, f + pending, n - pending);
   out.data[out.used] = '\0';
+}
+
+void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *sink_arg) {
+  out.sink = sink;
+  out.sink_arg = sink_arg;
+  out.write_errno = 0;
+  if (spare_data != nullptr) {
+    out.data = spare_data;
+    out.capacity = spare_capacity;
+    spare_data = nullptr;
+  } else {
+    out.data = static_cast<char *>(alloc_or_die(FIRST_CAPACITY, "format_values"));
+    out.capacity = FIRST_CAPACITY;
+  }
+  out.used = 0;
+
+  node *format;
+  fetch_arg1(args, &format);
+  string_of(format);
+  node *rest = args != nullptr ? args->right : nullptr;
+  if (args != nullptr && args->left != nullptr && args->left->kind != N_value) {
+    // an argument's evaluation must not pull the format away from under the scan
+    for (node *cell = rest; cell != nullptr; cell = cell->right) {
+      if (!harmless_operand(cell->left)) {
+        format = secure_value(format);
+        break;
+      }
+    }
+  }
+
+  try {
+    run_format(out, format, rest);
+  } catch (rule_transfer &) {  // next or exit in a function an argument called
+    format_buffer_done(out);
+    release_temp(format);
+    throw;
+  }
   release_temp(format);
 }
 

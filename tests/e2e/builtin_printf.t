@@ -66,3 +66,8 @@ timeout: 120
 === an argument that closes the statement's own redirection
 args: yawk 'function shut() { close("out"); return "lost" } BEGIN { printf "%s\n", shut() > "out"; printf "kept\n" > "out" }'
 expect-file out: "kept\n"
+
+=== next inside a printf or sprintf argument abandons the statement and leaks nothing
+args: yawk "function skip() { next } NR == 1 { printf \"%s %s\\n\", \"a\", skip(), \"b\" } NR == 2 { x = sprintf(\"%d%s\", 1, skip()) } { print \"record\", NR }"
+stdin: "1\n2\n3\n"
+stdout: "record 3\n"
