@@ -172,6 +172,7 @@ function_header
 
 function_block
   : open_brace stmt_seq close_brace { $$ = $2; }
+  | open_brace close_brace { $$ = nullptr; }  // an empty body does nothing
   ;
 
 maybe_params
@@ -234,6 +235,7 @@ terminator
 stmt
   : semicolon maybe_newlines { $$ = nullptr; }
   | open_brace stmt_seq close_brace { $$ = $2; }
+  | open_brace close_brace { $$ = nullptr; }  // an empty block is an empty statement
   | if_stmt { $$ = $1; }
   | LEX_WHILE '(' expr close_paren maybe_newlines stmt { $$ = build_node($3, N_while, $6); }
   | LEX_DO maybe_newlines stmt LEX_WHILE '(' expr close_paren maybe_newlines

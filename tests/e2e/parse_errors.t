@@ -229,20 +229,9 @@ args: yawk -f prog
 file prog: "\n\nBEGIN { x = 1 }\n\n\n"
 args: yawk -f prog
 
-=== a function body needs a statement
-args: yawk 'function f() { }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== an if body in braces needs a statement
-args: yawk 'BEGIN { if (x) { } }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a while body in braces needs a statement
-args: yawk 'BEGIN { while (x) { } }'
-status: 1
-stderr~: .*\^ parse error\n
+=== empty braces are an empty body or statement
+args: yawk 'function f() { } function g() {} BEGIN { f(); g(); if (x) { } else {}; while (i++ < 3) {}; print i }'
+stdout: 4
 
 === empty actions and empty statements are fine
 file prog: "BEGIN { }\nBEGIN { ; }\nBEGIN { if (0) { ; } }\n"
