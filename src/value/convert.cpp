@@ -305,7 +305,9 @@ void store_number(node **slot, double x) {
     pending_release = nullptr;
     return;
   }
-  if (old->ref_count > 1 && (old->flags & F_STRING)) {
+  // a shared value, or one whose string is not its own (the record text of
+  // $0), is left as it is: the slot gets a number of its own
+  if ((old->ref_count > 1 && (old->flags & F_STRING)) || !(old->flags & (F_OWNED | F_TEMPORARY))) {
     *slot = new_number(x);
     return;
   }

@@ -63,3 +63,8 @@ stdout: "1520\n"
 === a for-in variable that is NF or a special variable takes each subscript
 args: yawk 'BEGIN { a["x"]; for (OFS in a) print 1, 2 }'
 stdout: "1x2\n"
+
+=== increments of $0 and the counters store numbers of their own, leaking nothing
+args: yawk "{ $0++; print; $0++; print $1; NR++; print NR } END { $0 = \"3 4\"; $2++; $0--; $0--; print; print NF }"
+stdin: "5 6\n"
+stdout: "6\n7\n2\n1\n1\n"
