@@ -387,7 +387,7 @@ static void run_format(format_buffer &out, node *format, node *rest) {
           reading = false;
           break;
         }
-        default:  // abandoned: the specification stays as text
+        default:  // abandoned: the conversion stays as text
           reading = false;
           break;
       }
