@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 
 #include "array/array.h"
 #include "builtin/builtin.h"
@@ -270,7 +271,162 @@ int truth_of(node *t) {
   return r;
 }
 
+static bool names_target(const node *t, const node *target) {
+  if (t == target) return true;
+  return t->kind == N_param && target->kind == N_param && t->param_slot == target->param_slot;
+}
+
+// true when evaluating t stores into nothing and cannot reach the variable
+// or parameter target (a shallow, conservative look at the tree)
+static bool leaves_target_alone(const node *t, const node *target, int depth) {
+  if (t == nullptr) return true;
+  if (depth > 32) return false;
+  switch (t->kind) {
+    case N_value:
+    case N_regex_const: return true;
+    case N_variable:
+    case N_array_variable:
+    case N_param: return !names_target(t, target);
+    case N_field_ref:
+    case N_negate:
+    case N_logical_not: return leaves_target_alone(t->left, target, depth + 1);
+    case N_element_ref:
+    case N_membership:
+    case N_concatenate:
+    case N_multiply:
+    case N_divide:
+    case N_remainder:
+    case N_add:
+    case N_subtract:
+    case N_power:
+    case N_cmp_eq:
+    case N_cmp_ne:
+    case N_cmp_lt:
+    case N_cmp_gt:
+    case N_cmp_le:
+    case N_cmp_ge:
+    case N_logical_and:
+    case N_logical_or:
+    case N_regex_match:
+    case N_regex_nomatch:
+    case N_match_call:
+    case N_conditional:
+    case N_branch_pair:
+    case N_expr_chain:
+      return leaves_target_alone(t->left, target, depth + 1) &&
+             leaves_target_alone(t->right, target, depth + 1);
+    case N_builtin_call: return leaves_target_alone(t->left, target, depth + 1);
+    default: return false;
+  }
+}
+
+static void append_text(node *v, node *piece) {
+  string_of(piece);
+  size_t n = v->string_length + piece->string_length;
+  if (malloc_usable_size(v->string) < n + 1) {
+    size_t want = n + 1 < 2 * v->string_length ? 2 * v->string_length : n + 1;
+    v->string = static_cast<char *>(realloc_or_die(v->string, want, "tree_eval"));
+  }
+  memcpy(v->string + v->string_length, piece->string, piece->string_length);
+  v->string[n] = '\0';
+  v->string_length = n;
+  release_temp(piece);
+}
+
+static void append_terms(node *v, node *chain, const node *first) {
+  if (chain == first) return;
+  append_terms(v, chain->left, first);
+  append_text(v, operand_value(chain->right));
+}
+
+// two subscript expressions that surely give the same text (both pure)
+static bool same_tree(const node *a, const node *b, int depth) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr || a->kind != b->kind || depth > 16) return false;
+  switch (a->kind) {
+    case N_value:  // two constants of the program text
+      if ((a->flags & F_NUMBER) && (b->flags & F_NUMBER)) return a->number == b->number;
+      if ((a->flags & (F_NUMBER | F_STRING)) != F_STRING || (b->flags & (F_NUMBER | F_STRING)) != F_STRING)
+        return false;
+      return a->string_length == b->string_length &&
+             memcmp(a->string, b->string, a->string_length) == 0;
+    case N_param: return a->param_slot == b->param_slot;
+    case N_field_ref:
+    case N_negate: return same_tree(a->left, b->left, depth + 1);
+    case N_expr_chain:
+    case N_concatenate:
+    case N_add:
+    case N_subtract:
+    case N_multiply:
+      return same_tree(a->left, b->left, depth + 1) && same_tree(a->right, b->right, depth + 1);
+    default: return false;  // constants are distinct nodes: compared by pointer only
+  }
+}
+
+static bool is_special(const node *var) {
+  for (node *special : {FS_var, NF_var, RS_var, NR_var, FNR_var, FILENAME_var, OFS_var, ORS_var,
+                        OFMT_var, RLENGTH_var, RSTART_var, SUBSEP_var, IGNORECASE_var})
+    if (var == special) return true;
+  return false;
+}
+
+/*
+** `s = s x y` and `a[k] = a[k] x`, the usual ways of collecting text, append to
+** the target's own value when nothing else holds it, so a loop that builds a
+** long string stays linear.  Taken only when the other terms cannot store into
+** anything nor reach the target (they may read freely); otherwise null and
+** the plain store runs.
+*/
+static node *append_in_place(node *t) {
+  node *target = t->left, *chain = t->right;
+  if (chain->kind != N_concatenate) return nullptr;
+  // what the other terms must leave alone: the variable, or the whole array
+  node *owner;
+  if (target->kind == N_variable) {
+    if (is_special(target)) return nullptr;
+    owner = target;
+  } else if (target->kind == N_param) {
+    owner = target;
+  } else if (target->kind == N_element_ref) {
+    owner = target->left;
+    if (owner->kind != N_param && owner->kind != N_array_variable) return nullptr;
+    if (!leaves_target_alone(target->right, owner, 0)) return nullptr;
+  } else {
+    return nullptr;
+  }
+  node *first = chain;
+  for (int terms = 0; first->kind == N_concatenate; first = first->left) {
+    if (++terms > 32 || !leaves_target_alone(first->right, owner, 0)) return nullptr;
+  }
+  node **slot;
+  if (target->kind == N_element_ref) {
+    if (first->kind != N_element_ref || !names_target(first->left, owner) ||
+        !same_tree(first->right, target->right, 0))
+      return nullptr;
+    set_position(t);
+    slot = assoc_lookup(owner, concat_exp(target->right));
+  } else {
+    if (!names_target(first, target)) return nullptr;
+    node *holder = target->kind == N_param ? param_holder(target) : target;
+    if (holder->kind != N_variable) return nullptr;
+    set_position(t);
+    slot = &holder->held_value;
+  }
+  node *v = *slot;
+  if (v == null_string_node || v->ref_count != 1 || !(v->flags & F_OWNED) ||
+      (v->flags & (F_TEMPORARY | F_PERMANENT)))
+    return nullptr;
+  string_of(v);
+  if (v->string == nullptr) return nullptr;
+  append_terms(v, chain, first);
+  v->flags = (v->flags & ~F_NUMBER) | F_STRING;
+  pending_release = nullptr;
+  field_assigned = -1;
+  return v;
+}
+
 static node *assign(node *t) {
+  if (node *appended = append_in_place(t)) return appended;
   // the value is held before the target is resolved: resolving may evaluate
   // subscripts that change the variable the value came from
   node *v = dupnode(operand_value(t->right));
