@@ -80,8 +80,13 @@ uint64_t text_hash_of(const char *s, size_t len) {
 static uint64_t number_hash(double key, unsigned bucket) {
   uint64_t bits;
   memcpy(&bits, &key, sizeof bits);
-  uint64_t h = (bits ^ (uint64_t(bucket) << 56)) * 0x9e3779b97f4a7c15ULL;
-  return h ^ (h >> 29);
+  // whole numbers leave the low bits of a double zero: mix the high bits down
+  uint64_t h = bits ^ (uint64_t(bucket) << 56);
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  return h ^ (h >> 33);
 }
 
 constexpr size_t INDEX_START = 8;
