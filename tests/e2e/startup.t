@@ -70,3 +70,7 @@ args: yawk 'BEGIN { print 1 }'
 env: TMP=/nonexistent/dir
 status: 1
 stderr~: yawk: fatal error: could not save source prog in temp file \(No such file or directory\)\n.*
+
+=== with TMP unset, a program runs from a directory that cannot take the temporary file
+sh: cd /proc && env -u TMP TMPDIR="$HOME" "$YAWK" 'BEGIN { print "ran" }' && { ls "$HOME" | grep -c '^qx' || true; }
+stdout: "ran\n0\n"
