@@ -1,5 +1,6 @@
 // The walk over the input operands, the main record loop and the getline forms.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,10 @@ inbuf *nextfile() {
     } else {
       fd = open(text, O_RDONLY | O_CLOEXEC);
       if (fd == -1) fatal_error("cannot open file `%s' for reading (%s)", text, strerror(errno));
+      // a directory opens but cannot be read: say so rather than read nothing
+      struct stat st;
+      if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        fatal_error("cannot open file `%s' for reading (%s)", text, strerror(EISDIR));
     }
     node *name = new_string(text, arg->string_length);
     pending_release = FILENAME_var->held_value;
