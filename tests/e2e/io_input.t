@@ -162,8 +162,3 @@ stdout: <<END
 f1
 1 g2 g1 g
 END
-
-=== a directory given as an input operand is an error, not an empty file
-sh: mkdir dir && "$YAWK" '{ print } END { print "end" }' dir
-status: 1
-stderr~: \S*yawk: fatal error: cannot open file `dir' for reading \(Is a directory\)\n.*

@@ -70,6 +70,7 @@ args: yawk -F, '{ print length($0), length($2); print $2 }' data
 file data: "a\x00b,c\x00\udcffd,e\n"
 stdout: "10 4\nc\x00\udcffd\n"
 
-=== a directory as operand reads as an empty input
+=== a directory as operand is an error, not an empty input
 args: yawk '{ print } END { print NR }' .
-stdout: 0
+status: 1
+stderr~: yawk: fatal error: cannot open file `\.' for reading \(Is a directory\)\n.*
