@@ -127,16 +127,22 @@ static void put_padded(format_buffer &out, const spec_state &sp, const char *tex
   if (width > n && sp.left) append_fill(out, ' ', width - n);
 }
 
+// zero filling goes between a minus sign and the digits: write the sign now
+static void put_sign_first(format_buffer &out, const spec_state &sp, const char *&text,
+                           size_t &width, size_t &n) {
+  if (sp.fill == '0' && text[0] == '-') {
+    append(out, "-", 1);
+    text++;
+    width--;
+    n--;
+  }
+}
+
 // the digits of an integer conversion (sign included), filled to the width
 static void put_integer(format_buffer &out, const spec_state &sp, const char *text, size_t n) {
   size_t width = sp.width > 0 ? static_cast<size_t>(sp.width) : 0;
   if (width > n && !sp.left) {
-    if (sp.fill == '0' && text[0] == '-') {
-      append(out, "-", 1);
-      text++;
-      width--;
-      n--;
-    }
+    put_sign_first(out, sp, text, width, n);
     append_fill(out, sp.fill, width - n);
     width = n;
   }
@@ -243,12 +249,7 @@ static void put_general(format_buffer &out, const spec_state &sp, double x) {
   size_t n = strlen(result);
   size_t width = sp.width > 0 ? static_cast<size_t>(sp.width) : 0;
   if (width > n && !sp.left) {
-    if (sp.fill == '0' && text[0] == '-') {
-      append(out, "-", 1);
-      text++;
-      width--;
-      n--;
-    }
+    put_sign_first(out, sp, text, width, n);
     if (sp.fill == ' ' && text[0] == '.') {
       append_fill(out, ' ', width - n - 1);
       append(out, "0", 1);
