@@ -1,5 +1,7 @@
 // Opening names for redirections and program files, with the special /dev/ names.
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,5 +41,13 @@ int open_name(const char *name, const char *mode) {
     case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
     default: errno = EINVAL; return -1;
   }
-  return open(name, flags | O_CLOEXEC, 0666);
+  int fd = open(name, flags | O_CLOEXEC, 0666);
+  // a directory opens for reading but yields nothing: it cannot be opened as input
+  struct stat st;
+  if (fd >= 0 && flags == O_RDONLY && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
 }

@@ -152,3 +152,7 @@ no-file: pip*
 === system first flushes everything, warning about each stream it cannot write
 sh: "$YAWK" 'BEGIN { print "x" > "/dev/full"; system(""); print "after" }' 2>err; echo "status $?"; "$YAWK" 'BEGIN { print "x"; system("") }' >/dev/full 2>>err; cat err
 stdout~: after\nstatus 1\n.*yawk: warning: file flush of "/dev/full" failed \(No space left on device\)\.\n\n source line number 1\n.*yawk: warning: file close of "/dev/full" failed .*\n.*yawk: warning: error writing standard output\.\n\n source line number 1\n
+
+=== getline from a directory is -1, like any input that cannot be opened
+sh: mkdir dir && "$YAWK" 'BEGIN { print (getline line < "dir"), (getline line < "missing") }'
+stdout: -1 -1
