@@ -48,10 +48,10 @@ args: yawk -f missing.awk
 status: 1
 stderr: "yawk: fatal error: cannot open `missing.awk' for reading (No such file or directory)\n\n\n"
 
-=== a directory as program file is a read error, not an empty program
+=== a directory as program file cannot be opened, it is not an empty program
 sh: mkdir d; "$YAWK" -f d
 status: 1
-stderr~: .*: fatal error: error reading program file `d' \(Is a directory\)\n\n\n
+stderr~: .*: fatal error: cannot open `d' for reading \(Is a directory\)\n\n\n
 
 # The search path
 
