@@ -258,13 +258,16 @@ size_t number_to_text(double x, char *out, size_t out_size) {
 }
 
 node *force_string(node *n) {
+  // when n is OFMT's own value, looking up the format converts it already
+  const char *fmt = ofmt_text();
+  if (n->flags & F_STRING) return n;
   double x = n->number;
   char buf[128];
   const char *text;
   size_t len;
   std::string big;
   if (x >= 0 && x <= 9 && static_cast<double>(static_cast<int>(x)) == x &&
-      strcmp(ofmt_text(), "%.6g") == 0) {
+      strcmp(fmt, "%.6g") == 0) {
     text = digit_text[static_cast<int>(x)];
     len = 1;
   } else {

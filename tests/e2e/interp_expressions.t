@@ -67,6 +67,10 @@ status: 1
 args: yawk 'BEGIN { OFMT = "%.2f"; x = 3.14159; print x, x ""; print 2147483648 "", 1e6 "", -0 "" }'
 stdout: "3.14 3.14\n2147483648.00 1000000.00 -0.00\n"
 
+=== a number held in OFMT converts itself with the default format
+args: yawk 'BEGIN { OFMT = 1; print length(OFMT); OFMT = 0.123456789 + 1; print index(OFMT, 5), OFMT; x = 3.5; print x "" }'
+stdout: "1\n1.12346 1.12346\n1.12346\n"
+
 === messages name the program file of the statement, never a variable or function
 file a.awk: "BEGIN { a = 1 }\n"
 file b.awk: "function h(v) { return $v }\n"
