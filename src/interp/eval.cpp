@@ -479,7 +479,8 @@ static node *update(node *t, bool want_old = true) {
       release_temp(r);
       x = arithmetic(t->kind, old, b);
       if (sub != nullptr && deletions != array_deletions) slot = assoc_lookup(array, sub);
-      if (again && target_field >= 0) slot = field_slot(static_cast<size_t>(target_field), true);
+      // even reading a higher field can grow (and so move) the field table
+      if (target_field >= 0) slot = field_slot(static_cast<size_t>(target_field), true);
       break;
     }
   }

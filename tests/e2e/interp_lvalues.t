@@ -28,6 +28,11 @@ args: yawk 'BEGIN { OFS = "-" } { $2 = "X"; print; $5 = "e"; print; print NF }' 
 file data: "a b c\n"
 stdout: "a-X-c\na-X-c--e\n5\n"
 
+=== a compound store into a field whose right side splits the record further
+args: yawk '{ $1 += $40; print $1, NF; $0 -= $39; print; $2 *= $(39); print $2 }' data
+file data: "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40\n"
+stdout: "41 40\n2\n0\n"
+
 === assigning to a function's name is fatal
 args: yawk 'function f() { return 1 } BEGIN { f = 2 }'
 stderr~: yawk: fatal error: `f' is a function, assignment is not allowed\n.*
