@@ -399,6 +399,10 @@ static void run_format(format_buffer &out, node *format, node *rest) {
 }
 
 void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *sink_arg) {
+  // the format first: a next or exit in a function it calls leaves no buffer taken
+  node *format;
+  fetch_arg1(args, &format);
+  string_of(format);
   out.sink = sink;
   out.sink_arg = sink_arg;
   out.write_errno = 0;
@@ -412,9 +416,6 @@ void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *si
   }
   out.used = 0;
 
-  node *format;
-  fetch_arg1(args, &format);
-  string_of(format);
   node *rest = args != nullptr ? args->right : nullptr;
   if (args != nullptr && args->left != nullptr && args->left->kind != N_value) {
     // an argument's evaluation must not pull the format away from under the scan

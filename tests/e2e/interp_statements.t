@@ -124,6 +124,12 @@ EOF
 stdout: "300000 bounded\n"
 timeout: 60
 
+=== exit from a function that yields printf's format leaves no buffer behind
+args: yawk 'function f() { exit 3 } { printf f() } END { printf "%s|", "end"; x = sprintf(f()) }' data
+file data: "a\n"
+stdout: "end|"
+status: 3
+
 === a loop left by next restores the loop depth for later records
 args: yawk 'function f() { for (;;) next } { while (1) { f() } } END { for (i = 0; i < 2; i++) continue; print "ok", i }' data
 file data: "a\nb\n"
