@@ -11,36 +11,9 @@
 #include "value/node.h"
 #include "value/value.h"
 
+#include "builtin_args.h"
+
 namespace {
-
-// an argument: a number, or a string (possibly holding NUL bytes)
-struct arg {
-  bool is_number;
-  double number;
-  std::string text;
-  arg(double x) : is_number(true), number(x) {}
-  arg(int x) : is_number(true), number(x) {}
-  arg(const char *s) : is_number(false), number(0), text(s) {}
-  arg(std::string s) : is_number(false), number(0), text(std::move(s)) {}
-};
-
-node *value_of(const arg &a) {
-  return a.is_number ? new_number(a.number) : new_string(a.text.data(), a.text.size());
-}
-
-// an argument list of value nodes, as the parser builds it
-node *arg_list(const std::vector<arg> &args) {
-  node *head = nullptr;
-  node **link = &head;
-  for (const arg &a : args) {
-    node *cell = newnode(N_expr_chain);
-    cell->left = value_of(a);
-    cell->right = nullptr;
-    *link = cell;
-    link = &cell->right;
-  }
-  return head;
-}
 
 std::string sprintf_of(const std::vector<arg> &args) {
   node *result = format_values(arg_list(args));

@@ -13,30 +13,9 @@
 #include "value/node.h"
 #include "value/value.h"
 
+#include "builtin_args.h"
+
 namespace {
-
-struct arg {
-  bool is_number;
-  double number;
-  std::string text;
-  arg(double x) : is_number(true), number(x) {}
-  arg(int x) : is_number(true), number(x) {}
-  arg(const char *s) : is_number(false), number(0), text(s) {}
-  arg(std::string s) : is_number(false), number(0), text(std::move(s)) {}
-};
-
-node *arg_list(const std::vector<arg> &args) {
-  node *head = nullptr;
-  node **link = &head;
-  for (const arg &a : args) {
-    node *cell = newnode(N_expr_chain);
-    cell->left = a.is_number ? new_number(a.number) : new_string(a.text.data(), a.text.size());
-    cell->right = nullptr;
-    *link = cell;
-    link = &cell->right;
-  }
-  return head;
-}
 
 std::string text_of(node *v) {
   std::string s(v->string, v->string_length);
