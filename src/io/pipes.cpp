@@ -95,26 +95,18 @@ int pipe_open_input(const char *command) {
 FILE *pipe_open(const char *command, const char *mode) {
   if (strcmp(mode, "r") == 0) {
     int fd = pipe_open_input(command);
-    if (fd == -1) return nullptr;
-    FILE *f = fdopen(fd, "r");
-    if (f == nullptr) {
-      int e = errno;
-      close(fd);
-      errno = e;
-      return nullptr;
-    }
+    FILE *f = stream_on(fd, "r");
+    if (f == nullptr) return nullptr;
     enter(fd, command, std::string(), PIPE_READ);
     return f;
   }
   if (strcmp(mode, "w") != 0) return nullptr;
   std::string name;
   int fd = make_temp_file(name);
-  if (fd == -1) return nullptr;
-  FILE *f = fdopen(fd, "w");
+  FILE *f = stream_on(fd, "w");
   if (f == nullptr) {
     int e = errno;
-    close(fd);
-    unlink(name.c_str());
+    if (fd != -1) unlink(name.c_str());
     errno = e;
     return nullptr;
   }

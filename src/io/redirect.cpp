@@ -49,17 +49,6 @@ static unsigned kind_flags_of(int kind) {
   }
 }
 
-static FILE *stream_on(int fd, const char *mode) {
-  if (fd == -1) return nullptr;
-  FILE *f = fdopen(fd, mode);
-  if (f == nullptr) {
-    int e = errno;
-    close(fd);
-    errno = e;
-  }
-  return f;
-}
-
 // One attempt to open r as its kind requires.
 static void open_redir(redir *r) {
   const char *name = r->target;

@@ -56,6 +56,10 @@ inbuf *redir_input(redir *r);
 // (-1 when N is no number or no open descriptor).  Returns a descriptor or -1.
 int open_name(const char *name, const char *mode);
 
+// A stream with mode on descriptor fd; null when fd is -1 or no stream can be
+// made (the descriptor is then closed, errno kept).
+FILE *stream_on(int fd, const char *mode);
+
 // True when open_name would take name as one of the special names.
 bool is_special_name(const char *name);
 

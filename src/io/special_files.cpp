@@ -51,3 +51,14 @@ int open_name(const char *name, const char *mode) {
   }
   return fd;
 }
+
+FILE *stream_on(int fd, const char *mode) {
+  if (fd == -1) return nullptr;
+  FILE *f = fdopen(fd, mode);
+  if (f == nullptr) {
+    int e = errno;
+    close(fd);
+    errno = e;
+  }
+  return f;
+}

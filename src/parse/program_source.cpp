@@ -33,13 +33,7 @@ static FILE *open_direct(const char *name) {
     fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
     if (fd < 0) return nullptr;
   }
-  FILE *f = fdopen(fd, "r");
-  if (f == nullptr) {
-    int e = errno;
-    close(fd);
-    errno = e;
-  }
-  return f;
+  return stream_on(fd, "r");
 }
 
 FILE *open_source(const char *name) {
