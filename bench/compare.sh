@@ -1,0 +1,90 @@
+#!/bin/sh
+# Whole-process comparison of two yawk builds over the workloads listed in
+# bench/workloads.tsv: runs OLD and NEW alternately, checks that they print
+# the same text, and prints per workload the median wall time ratio OLD/NEW
+# (above 1: NEW is faster) and the peak memory of each.
+#   usage: bench/compare.sh OLD NEW [runs] [name-filter-regex]
+set -eu
+[ $# -ge 2 ] || { echo "usage: bench/compare.sh OLD NEW [runs] [filter]" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+exec python3 - "$here/workloads.tsv" "$@" <<'PY'
+import os, random, shlex, statistics, subprocess, sys, tempfile, time
+
+table, old, new = sys.argv[1], sys.argv[2], sys.argv[3]
+runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+pick = sys.argv[5] if len(sys.argv) > 5 else ""
+for b in (old, new):
+    if not os.access(b, os.X_OK):
+        sys.exit("no yawk binary at %s" % b)
+
+work = tempfile.mkdtemp(prefix="yawk-bench-")
+words = ["alpha", "banana", "cab", "data", "eagle", "fjord", "gamma", "habitat", "ideal", "jar"]
+
+def make(kind):
+    path = os.path.join(work, kind)
+    if os.path.exists(path):
+        return path
+    rng = random.Random(11)
+    with open(path, "w") as out:
+        if kind == "lines":
+            for i in range(1000000):
+                out.write("%s %d %s %.2f %s %d %s %s\n" % (
+                    rng.choice(words), rng.randrange(100000), rng.choice(words),
+                    rng.random() * 1000, rng.choice(words), i, rng.choice(words),
+                    rng.choice(words)))
+        elif kind == "text":
+            for i in range(1000000):
+                w = rng.choice(words)
+                out.write("%s %d %.3f %s and a line of text about %s\n" % (
+                    w, rng.randrange(100000), rng.random() * 1000, rng.choice(words), w))
+        elif kind == "longline":
+            alphabet = "abcdxyz0123456789 "
+            out.write("".join(rng.choice(alphabet) for _ in range(10 * 1024 * 1024)))
+            out.write("\n")
+        elif kind == "keys":
+            for i in range(1000000):
+                out.write("k%07d %d\n" % (i, i))
+        else:
+            sys.exit("unknown input kind %s" % kind)
+    return path
+
+def run(binary, args, data):
+    cmd = [binary] + args + ([data] if data else [])
+    t = time.perf_counter()
+    p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - t, p.stdout, p.returncode
+
+def run_rss(binary, args, data):
+    # peak resident set of one run, from a child of its own
+    cmd = [binary] + args + ([data] if data else [])
+    pid = os.fork()
+    if pid == 0:
+        fd = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(fd, 1); os.dup2(fd, 2)
+        os.execv(binary, cmd)
+    _, _, usage = os.wait4(pid, 0)
+    return usage.ru_maxrss  # KiB
+
+for line in open(table):
+    if not line.strip() or line.startswith("#"):
+        continue
+    name, kind, words = line.rstrip("\n").split("\t")
+    if pick and pick not in name:
+        continue
+    data = None if kind == "none" else make(kind)
+    args = shlex.split(words)
+    times = {old: [], new: []}
+    outs = {}
+    for i in range(runs):
+        order = (old, new) if i % 2 == 0 else (new, old)
+        for b in order:
+            t, out, status = run(b, args, data)
+            times[b].append(t)
+            outs[b] = (out, status)
+    same = "" if outs[old] == outs[new] else "  OUTPUT DIFFERS"
+    mo, mn = statistics.median(times[old]), statistics.median(times[new])
+    ro, rn = run_rss(old, args, data), run_rss(new, args, data)
+    print("%-16s %6.2fx   peak %7d KiB -> %7d KiB%s" % (name, mo / mn, ro, rn, same), flush=True)
+
+subprocess.run(["rm", "-rf", work])
+PY
