@@ -247,11 +247,30 @@ static size_t format_with(const char *fmt, double x, char *out, size_t out_size)
   return len < 0 ? 0 : static_cast<size_t>(len);
 }
 
+// The text "%.11g" gives for a whole number in the 32-bit range (a negative
+// zero is "-0"), written without the C library; out_size must exceed 11.
+static size_t integer_text(double x, char *out) {
+  char digits[12];
+  int n = 0;
+  bool negative = std::signbit(x);
+  uint32_t v = negative ? static_cast<uint32_t>(-static_cast<int64_t>(x)) : static_cast<uint32_t>(x);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  size_t len = 0;
+  if (negative) out[len++] = '-';
+  while (n > 0) out[len++] = digits[--n];
+  out[len] = '\0';
+  return len;
+}
+
 size_t number_to_text(double x, char *out, size_t out_size) {
   const char *fmt = ofmt_text();
   if (strcmp(fmt, "%.6g") == 0) {
     if (x >= INT32_MIN && x <= INT32_MAX && static_cast<double>(static_cast<int32_t>(x)) == x)
-      return static_cast<size_t>(snprintf(out, out_size, "%.11g", x));
+      return out_size > 11 ? integer_text(x, out)
+                           : static_cast<size_t>(snprintf(out, out_size, "%.11g", x));
     return static_cast<size_t>(snprintf(out, out_size, "%.6g", x));
   }
   return format_with(fmt, x, out, out_size);

@@ -108,6 +108,24 @@ TEST_F(ValueTest, NumberToString) {
   for (auto &c : cases) EXPECT_EQ(text_of(c.x), c.text) << c.x;
 }
 
+// whole numbers in the 32-bit range take a path of their own: it must write
+// exactly what the C library's %.11g writes, negative zero included
+TEST_F(ValueTest, WholeNumbersMatchTheLibraryText) {
+  double cases[] = {-0.0, 10, -10, 99, 1000000000, -1000000000, 2147483647, -2147483647,
+                    -2147483648.0, 4294967, 65536, -65535};
+  char ours[64], theirs[64];
+  for (double x : cases) {
+    number_to_text(x, ours, sizeof ours);
+    snprintf(theirs, sizeof theirs, "%.11g", x);
+    EXPECT_STREQ(ours, theirs) << x;
+  }
+  for (int64_t x = -2147483648LL; x <= 2147483647LL; x += 99991) {
+    number_to_text(static_cast<double>(x), ours, sizeof ours);
+    snprintf(theirs, sizeof theirs, "%.11g", static_cast<double>(x));
+    ASSERT_STREQ(ours, theirs) << x;
+  }
+}
+
 TEST_F(ValueTest, OfmtIsUsedForEveryNumberWhenNotDefault) {
   set_ofmt("%.2f");
   EXPECT_EQ(text_of(3), "3.00");
