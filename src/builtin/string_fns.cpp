@@ -37,6 +37,11 @@ node *do_index(node *args) {
 }
 
 node *do_length(node *args) {
+  // an array argument counts its elements; a parameter stands for what it holds
+  node *arg = args != nullptr ? args->left : nullptr;
+  if (arg != nullptr && arg->kind == N_param) arg = param_holder(arg);
+  if (arg != nullptr && arg->kind == N_array_variable)
+    return temp_number(static_cast<double>(array_length(arg)));
   node *s;
   fetch_arg1(args, &s);
   size_t len = string_of(s)->string_length;

@@ -88,6 +88,7 @@ static node *empty_action() { return build_node(nullptr, N_none, nullptr); }
 %token <kind> INCREMENT DECREMENT
 %token <routine> LEX_BUILTIN
 %token UNARY
+%token <kind> LEX_NEXTFILE
 
 /* lowest first */
 %right ASSIGNOP
@@ -256,10 +257,12 @@ stmt
   | print_keyword maybe_print_list maybe_output_redirect terminator
       { $$ = build_node($2, $1, $3); }
   | LEX_NEXT terminator { $$ = build_node(nullptr, N_next, nullptr); }
+  | LEX_NEXTFILE terminator { $$ = build_node(nullptr, N_nextfile, nullptr); }
   | LEX_EXIT maybe_expr terminator { $$ = build_node($2, N_exit, nullptr); }
   | LEX_RETURN maybe_expr terminator { $$ = build_node($2, N_return, nullptr); }
   | LEX_DELETE NAME '[' expr_list ']' terminator
       { $$ = build_node(variable_of($2), N_delete, $4); }
+  | LEX_DELETE NAME terminator { $$ = build_node(variable_of($2), N_delete, nullptr); }
   | expr terminator { $$ = $1; }
   ;
 

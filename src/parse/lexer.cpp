@@ -24,7 +24,7 @@ static_assert(LEX_BEGIN == 271 && LEX_END == 272 && LEX_IF == 273 && LEX_ELSE ==
 static_assert(LEX_NEXT == 284 && LEX_EXIT == 285 && LEX_FUNCTION == 286 && LEX_GETLINE == 287 &&
               LEX_SUB == 288 && LEX_MATCH == 289 && LEX_IN == 290 && LEX_AND == 291 &&
               LEX_OR == 292 && INCREMENT == 293 && DECREMENT == 294 && LEX_BUILTIN == 295 &&
-              UNARY == 296);
+              UNARY == 296 && LEX_NEXTFILE == 297);
 
 size_t program_line = 1;
 bool regex_wanted = false;

@@ -70,9 +70,9 @@ node *list_append(node *list, node *item);
                                     {init, cond or -, incr}, each may be -
      N_for_in [body ; holder]       header {variable, -, array}: the symbols of
                                     the two names
-     N_break, N_continue, N_next    [- ; -]
+     N_break, N_continue, N_next, N_nextfile  [- ; -]
      N_exit [expr or - ; -]         N_return [expr or - ; -]
-     N_delete [array symbol ; expression list]
+     N_delete [array symbol ; expression list, or - for the whole array]
      N_print / N_printf [expression list or - ; redirection or -]
                         redirection: N_out_file / N_out_append /
                         N_out_command [target ; -]

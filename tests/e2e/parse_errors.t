@@ -242,11 +242,6 @@ args: yawk 'BEGIN { for ((i) in a) n++ }'
 status: 1
 stderr~: .*\^ parse error\n
 
-=== delete needs a subscript
-args: yawk 'BEGIN { delete a }'
-status: 1
-stderr~: .*\^ parse error\n
-
 === newlines may follow the places that allow them
 file prog: <<EOF
 function g(a,
