@@ -172,8 +172,8 @@ function_header
   ;
 
 function_block
-  : open_brace stmt_seq close_brace { $$ = $2; }
-  | open_brace close_brace { $$ = nullptr; }  // an empty body does nothing
+  : open_brace stmt_seq close_brace maybe_semicolon { $$ = $2; }
+  | open_brace close_brace maybe_semicolon { $$ = nullptr; }  // an empty body does nothing
   ;
 
 maybe_params
@@ -246,9 +246,9 @@ stmt
         node *var = variable_of($3);
         $$ = build_node($8, N_for_in, make_for_loop(var, nullptr, variable_of($5)));
       }
-  | LEX_FOR '(' maybe_expr semicolon expr semicolon maybe_expr close_paren maybe_newlines stmt
+  | LEX_FOR '(' maybe_expr for_semicolon expr for_semicolon maybe_expr close_paren maybe_newlines stmt
       { $$ = build_node($10, N_for, make_for_loop($3, $5, $7)); }
-  | LEX_FOR '(' maybe_expr semicolon semicolon maybe_expr close_paren maybe_newlines stmt
+  | LEX_FOR '(' maybe_expr for_semicolon for_semicolon maybe_expr close_paren maybe_newlines stmt
       { $$ = build_node($9, N_for, make_for_loop($3, nullptr, $6)); }
   | LEX_BREAK terminator { $$ = build_node(nullptr, N_break, nullptr); }
   | LEX_CONTINUE terminator { $$ = build_node(nullptr, N_continue, nullptr); }
@@ -411,9 +411,14 @@ close_paren
   : ')'
   ;
 
+// after an action: newlines may follow the semicolon before the next rule
 maybe_semicolon
   : %empty
-  | semicolon
+  | semicolon maybe_newlines
+  ;
+
+for_semicolon
+  : semicolon maybe_newlines
   ;
 
 semicolon

@@ -47,6 +47,7 @@ static bool brace_newline_sent = false;
 // the "/" that closes a regular expression comes back as "/" whatever follows it
 static bool regex_close_pending = false;
 static std::string regex_buffer;
+static std::string string_buffer;
 
 static void empty_line() {
   if (line_buffer == nullptr) {
@@ -141,8 +142,24 @@ static void skip_after_logical() {
   }
 }
 
+// The length of a line break at p: a newline, or a carriage return and a
+// newline (program text saved with CRLF line ends); 0 for anything else.
+static size_t line_break_at(const char *p) {
+  if (p[0] == '\n') return 1;
+  return p[0] == '\r' && p[1] == '\n' ? 2 : 0;
+}
+
+// a carriage return that ends the line counts as white space
+static bool blank_at(const char *p) {
+  return *p == ' ' || *p == '\t' || (*p == '\r' && (p[1] == '\n' || p + 1 >= line_end));
+}
+
 static int scan_string() {
   char *p = lex_pos;  // just after the opening quote
+  // a string continued with backslash-newline is collected in string_buffer;
+  // piece is where the part not yet collected begins
+  bool joined = false;
+  char *piece = p;
   for (;;) {
     char c = *p;
     if (c == '"') break;
@@ -160,12 +177,27 @@ static int scan_string() {
         if (p + 1 >= line_end) syntax_error("unterminated string");
         return ERROR;  // a NUL byte is no character of a string
       }
+      if (size_t n = line_break_at(p + 1)) {  // the string goes on on the next line
+        if (!joined) string_buffer.clear();
+        joined = true;
+        string_buffer.append(piece, static_cast<size_t>(p - piece));
+        program_line++;
+        lex_pos = p + 1 + n;
+        if (!read_line()) syntax_error("unterminated string");
+        p = piece = lex_pos;
+        continue;
+      }
       p += 2;
       continue;
     }
     p++;
   }
-  token_value.text = lex_pos;
+  if (joined) {
+    string_buffer.append(piece, static_cast<size_t>(p + 1 - piece));  // with the closing quote
+    token_value.text = string_buffer.data();
+  } else {
+    token_value.text = lex_pos;
+  }
   lex_pos = p + 1;
   return YSTRING;
 }
@@ -191,9 +223,9 @@ static int scan_regex() {
         lex_pos = p + 1;
         syntax_error("unterminated regexp ends with \\");
       }
-      if (p[1] == '\n') {  // the literal goes on on the next line
+      if (size_t n = line_break_at(p + 1)) {  // the literal goes on on the next line
         program_line++;
-        lex_pos = p + 2;
+        lex_pos = p + 1 + n;
         if (!read_line()) syntax_error("unterminated regexp");
         p = lex_pos;
         continue;
@@ -358,7 +390,7 @@ int yylex() {
       program_line++;
       return NEWLINE;
     }
-    while (*lex_pos == ' ' || *lex_pos == '\t') lex_pos++;
+    while (blank_at(lex_pos)) lex_pos++;
     char *start = lex_pos;
     char c = *lex_pos++;
     switch (c) {
@@ -373,8 +405,8 @@ int yylex() {
         while (*lex_pos != '\n' && lex_pos < line_end) lex_pos++;
         continue;
       case '\\':
-        if (*lex_pos == '\n') {
-          lex_pos++;
+        if (size_t n = line_break_at(lex_pos)) {
+          lex_pos += n;
           program_line++;
           continue;
         }

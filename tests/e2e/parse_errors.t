@@ -78,12 +78,6 @@ args: yawk 'a & b'
 status: 1
 stderr~: .*\n    \^ parse error\n
 
-=== a string continued with a backslash-newline is a parse error
-file prog: "BEGIN { x = \"a\\\nb\" }\n"
-args: yawk -f prog
-status: 1
-stderr~: .*\^ parse error\n
-
 === an empty line after a trailing && ends the expression
 file prog: "a &&\n\nb\n"
 args: yawk -f prog
@@ -215,11 +209,6 @@ stderr~: .*\^ parse error\n
 === else after a semicolon or a newline
 file prog: "BEGIN { if (1) x = 1; else print\n if (1) x = 1\n else print }\n"
 args: yawk -f prog
-
-=== a newline after the semicolon that ends a rule is an error
-args: yawk 'BEGIN { x = 1 };'
-status: 1
-stderr~: yawk:  syntax error near line 2:\n.*\^ parse error\n
 
 === a semicolon after a rule at the end of a source is fine
 file prog: "BEGIN { x = 1 };"
