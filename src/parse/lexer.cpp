@@ -24,7 +24,8 @@ static_assert(LEX_BEGIN == 271 && LEX_END == 272 && LEX_IF == 273 && LEX_ELSE ==
 static_assert(LEX_NEXT == 284 && LEX_EXIT == 285 && LEX_FUNCTION == 286 && LEX_GETLINE == 287 &&
               LEX_SUB == 288 && LEX_MATCH == 289 && LEX_IN == 290 && LEX_AND == 291 &&
               LEX_OR == 292 && INCREMENT == 293 && DECREMENT == 294 && LEX_BUILTIN == 295 &&
-              UNARY == 296 && LEX_NEXTFILE == 297);
+              UNARY == 296 && LEX_NEXTFILE == 297 &&
+              DIVIDE_ASSIGN == 298 && MATCH_SLASH == 299);
 
 size_t program_line = 1;
 bool regex_wanted = false;
@@ -48,6 +49,8 @@ static bool brace_newline_sent = false;
 static bool regex_close_pending = false;
 static std::string regex_buffer;
 static std::string string_buffer;
+// the token yylex returned last
+static int last_token = 0;
 
 static void empty_line() {
   if (line_buffer == nullptr) {
@@ -66,6 +69,7 @@ void lexer_reset() {
   regex_wanted = false;
   regex_close_pending = false;
   brace_newline_sent = false;
+  last_token = 0;
   empty_line();
 }
 
@@ -343,7 +347,10 @@ static int scan_operator(char c) {
       return token_with_value('-', 0);
     }
     case '/':
-      if (next_is('=')) return token_with_value(ASSIGNOP, N_store_divide);
+      // right after a match operator "/" opens a regex literal, which may begin with "="
+      if (last_token == MATCHOP) return token_with_value(MATCH_SLASH, 0);
+      // a token of its own: where a regex literal may start, "/=" starts one
+      if (next_is('=')) return token_with_value(DIVIDE_ASSIGN, N_store_divide);
       return token_with_value('/', 0);
     case '<':
       if (next_is('=')) return token_with_value(RELOP, N_cmp_le);
@@ -371,7 +378,14 @@ static int scan_operator(char c) {
   }
 }
 
+static int next_token();
+
 int yylex() {
+  last_token = next_token();
+  return last_token;
+}
+
+static int next_token() {
   if (lex_pos == nullptr) empty_line();
   for (;;) {
     if (used_up() && !read_line()) {

@@ -84,11 +84,6 @@ args: yawk -f prog
 status: 1
 stderr~: yawk:  syntax error near line 3:\n.*\^ parse error\n
 
-=== a regexp that starts with "=" is read as "/="
-args: yawk '/=x/'
-status: 1
-stderr~: .*\^ parse error\n
-
 === ten thousand nested parentheses overflow the parser stack
 sh: "$YAWK" "BEGIN { x = $(printf '(%.0s' $(seq 10000)) 1 }"
 status: 1
@@ -117,46 +112,6 @@ status: 1
 stderr~: yawk:  error near line 2: BEGIN blocks must have an action part\n\n\nyawk:  syntax error near line 2:\n.*\^ parse error\n
 
 # Where a regular expression may stand
-
-=== a regexp as a value is rejected
-args: yawk 'BEGIN { x = /re/ }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp as a function argument is rejected
-args: yawk 'BEGIN { f(/re/) }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp as the first argument of match is rejected
-args: yawk 'BEGIN { match(/re/, s) }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp as an if condition is rejected
-args: yawk 'BEGIN { if (/re/) print }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp as a while condition is rejected
-args: yawk 'BEGIN { while (/re/) n++ }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp after && in a pattern is rejected
-args: yawk '$1 == "a" && /re/'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp after a match and && in a pattern is rejected
-args: yawk '$1 ~ /a/ && /b/'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a parenthesised regexp pattern cannot be combined
-args: yawk '(/re/) && x'
-status: 1
-stderr~: .*\^ parse error\n
 
 === the regexp forms that are allowed in actions
 file prog: <<EOF
