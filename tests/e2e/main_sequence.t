@@ -1,10 +1,10 @@
 # The main sequence around the program: -F, -f, operands, exit statuses and
 # the three-line diagnostics.
 
-=== -F takes the first character; -Ft is a tab only under awk
-file d: "a:b\tc t d\n"
+=== -F takes the whole argument; -Ft is a tab only under awk
+file d: "a:b\tc t d:xe\n"
 sh: "$YAWK" -F: '{ print $2 }' d; "$YAWK" -F:x '{ print $2 }' d; "$YAWK" -Ft '{ print $2 }' d; "$AWK" -Ft '{ print $2 }' d
-stdout: "b\tc t d\nb\tc t d\n d\nc t d\n"
+stdout: "b\tc t d\ne\n d:xe\nc t d:xe\n"
 
 === options may follow operands unless _POSIX_OPTION_ORDER is set
 file d: "x:y\n"
