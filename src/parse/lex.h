@@ -18,7 +18,7 @@ struct keyword {
   builtin_fn routine;  // built-in functions only
 };
 
-// the 40 keywords, sorted by name in byte order
+// the 41 keywords, sorted by name in byte order
 extern const keyword keyword_table[];
 extern const size_t keyword_count;
 
