@@ -61,14 +61,14 @@ stderr~: yawk:  syntax error near line \d+:\n.*
 file prog: "BEGIN {\n  x = 1\n  print $(-1)\n}\n"
 args: yawk -f prog
 status: 1
-stderr: "yawk: fatal error: attempt to access field -1\n\n source line number 3\n"
+stderr: "yawk: fatal error: attempt to access field -1\n\n source line number 3, file `prog'\n"
 
 === a fatal error while reading a file names the record and the file
 file data: "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n"
 file prog: "\n\nNR == 12 { print $(-2) }\n"
 args: yawk -f prog data
 status: 1
-stderr: "yawk: fatal error: attempt to access field -2\n input line number 12, file `data'\n source line number 3\n"
+stderr: "yawk: fatal error: attempt to access field -2\n input line number 12, file `data'\n source line number 3, file `prog'\n"
 
 === standard input is shown by its line number only
 args: yawk "{ print $(-1) }"
