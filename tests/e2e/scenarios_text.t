@@ -273,7 +273,7 @@ main begin
 done
 EOF
 
-=== with three -f files an error names the file, and the line counts on across files
+=== with three -f files an error names the file and the line within it
 args: yawk -f a.awk -f b.awk -f c.awk
 file a.awk: "function half(x) { return x / 2 }\n"
 file b.awk: "function field(n) { return $n }\n"
@@ -283,6 +283,6 @@ stdout: "4 "
 stderr: <<EOF
 yawk: fatal error: attempt to access field -1
  input line number 1
- source line number 2, file `b.awk'
+ source line number 1, file `b.awk'
 EOF
 status: 1
