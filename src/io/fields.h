@@ -54,8 +54,8 @@ void fix_fields();
 
 // Split text (*cursor, len bytes) into fields, storing each with store; the
 // separator is a regular expression when it has two or more characters, runs
-// of blanks and tabs for " ", else one literal character (the empty text and
-// null mean the character NUL).  Stops after field number limit (numbering
+// of blanks and tabs for " ", else one literal character; the empty text (or
+// null) makes every character a field.  Stops after field number limit (numbering
 // continues after field_high unless limit is SPLIT_LIMIT_ALL); advances *cursor
 // and returns the number of the last field stored.  Once *cursor reaches the
 // end, every field of the text has been stored.

@@ -61,7 +61,7 @@ TEST_F(FieldsTest, SeparatorKinds) {
       {"\t", "a\t\tb", {"a", "", "b"}},
       {"|", "a|b.c", {"a", "b.c"}},  // one character is never a regular expression
       {".", "a|b.c", {"a|b", "c"}},
-      {"", "a b", {"a b"}},
+      {"", "a b", {"a", " ", "b"}},
       {"", "", {}},
       {", *", "a,b,  c", {"a", "b", "c"}},
       {", *", "", {""}},
