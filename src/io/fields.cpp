@@ -214,15 +214,10 @@ static bool ofs_changed(node *ofs) {
 
 void fix_fields() {
   node *ofs = string_of(OFS_var->held_value);
-  size_t total = 0, last = 0;
-  for (size_t i = field_high; i >= 1; i--) {
-    node *f = string_of(field_table[i]);
-    total += f->string_length;
-    if (last == 0 && f->string_length != 0) last = i;
-  }
+  size_t total = 0, last = field_high;
+  for (size_t i = 1; i <= last; i++) total += string_of(field_table[i])->string_length;
   char *text;
   if (last == 0) {
-    total = 0;
     text = static_cast<char *>(alloc_or_die(1, "fix_fields"));
   } else {
     total += (last - 1) * ofs->string_length;

@@ -48,8 +48,8 @@ node **field_slot(size_t n, bool assign);
 // fields between the last one filled and n become null_string_node.
 void set_field(size_t n, const char *text, size_t len, node *array);
 
-// Rebuild $0 from fields 1..field_high joined with OFS; trailing empty fields
-// are left out of the text.
+// Rebuild $0 from fields 1..field_high joined with OFS, empty ones at the end
+// included.
 void fix_fields();
 
 // Split text (*cursor, len bytes) into fields, storing each with store; the

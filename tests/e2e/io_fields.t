@@ -67,13 +67,32 @@ stdout: <<END
 5 a-b-c--e
 END
 
-=== stores rebuild $0 with OFS; trailing empty fields are left out but counted
+=== stores rebuild $0 with OFS; empty fields at the end are kept
 args: yawk 'BEGIN { OFS = "-" } { $2 = "X"; print } { $3 = ""; print; print NF }' data
 file data: "a b c\n"
 stdout: <<END
 a-X-c
-a-X
+a-X-
 3
+END
+
+=== a rebuilt CSV line keeps its empty columns at the end, whatever made them empty
+args: yawk 'BEGIN { FS = OFS = "," } { $1 = $1; print } NR == 1 { $3 = ""; print } NR == 2 { $5 = ""; print NF ": " $0 }' data
+file data: "a,b,c\nx,,\n,\n"
+stdout: <<END
+a,b,c
+a,b,
+x,,
+5: x,,,,
+,
+END
+
+=== a field read beyond the last is not counted, and a store of "" beyond it extends the record
+args: yawk 'BEGIN { OFS = ":" } { x = $9; $1 = $1; print NF, $0; $4 = ""; print NF, $0 }' data
+file data: "a b\n"
+stdout: <<END
+2:a:b
+4:a:b::
 END
 
 === assigning NF first splits the whole record; NF read first keeps it
