@@ -347,5 +347,5 @@ stdout: <<EOF
 lead 1 [a , b b ,c  ,  ]
 trail 1 [  a , b b ,c  ,]
 sep 3 [  a,b b,c,]
-none 0 [abc]
+none 1 [abc]
 EOF
