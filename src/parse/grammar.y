@@ -13,7 +13,6 @@
 #include <unordered_set>
 
 #include "builtin/builtin.h"
-
 #include "parse/lex.h"
 #include "parse/parse.h"
 #include "parse/symtab.h"

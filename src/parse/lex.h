@@ -28,7 +28,9 @@ const keyword *find_keyword(const char *name);
 
 // The next token number (0 at the end of every source), with its value in
 // token_value.  Reads the sources of program_files in order, one whole line at
-// a time.  Called by the parser only.
+// a time.  "/=" is DIVIDE_ASSIGN (the parser reads it as a regex literal's
+// start where one may stand), and a "/" right after "~" or "!~" is
+// MATCH_SLASH, which always opens a literal.  Called by the parser only.
 int yylex();
 
 // Set by the parser once it has consumed the "/" that opens a regular
