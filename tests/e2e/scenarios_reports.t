@@ -237,13 +237,13 @@ stdout: <<EOF
 3: carol has 1 fields; last carol
 EOF
 
-=== rebuilding records: OFS, a changed field, a field past the end, trailing empties left out
+=== rebuilding records: OFS, a changed field, a field past the end, trailing empties kept
 args: yawk 'BEGIN { OFS = "-" } { $2 = toupper($2); print; $6 = "f"; print NF, $0; $6 = ""; print NF, $0 }'
 stdin: "a b c\n"
 stdout: <<EOF
 a-B-c
 6-a-B-c---f
-6-a-B-c
+6-a-B-c---
 EOF
 
 === assigning NF does not cut the record
