@@ -128,6 +128,62 @@ static void put_replacement(sub_buffer &out, const char *repl, size_t rlen, bool
   out.append(repl + from, rlen - from);
 }
 
+// A pattern that is nothing but plain text matches exactly that text: no byte
+// in it has a meaning of its own, and case folding cannot change it.
+static bool plain_literal(const match_pattern &mp) {
+  static constexpr char special[] = "\\^$.[]|()*+?{}";
+  if (mp.length == 0) return false;
+  bool letters = false;
+  for (size_t i = 0; i < mp.length; i++) {
+    char c = mp.source[i];
+    if (memchr(special, c, sizeof special - 1) != nullptr) return false;
+    letters |= (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  }
+  return !(letters && mp.pattern->fold_table != nullptr);
+}
+
+// The next occurrence of lit[0..n) in text[from..len), or null.
+static const char *find_literal(const char *text, size_t len, size_t from, const char *lit, size_t n) {
+  if (n == 1) return static_cast<const char *>(memchr(text + from, lit[0], len - from));
+  return static_cast<const char *>(memmem(text + from, len - from, lit, n));
+}
+
+// The replacements of a pattern that is plain text lit[0..n), found with memchr
+// or memmem: the same as the search loop gives, since such a match is never
+// empty and nothing before it matters.  Returns the count; *pos becomes the
+// offset of the rest of text still to copy.
+static size_t substitute_literal(sub_buffer &out, const char *text, size_t len, const char *lit,
+                                 size_t n, const char *r, size_t rlen, bool plain, bool global,
+                                 size_t *pos) {
+  size_t count = 0, at = 0;
+  const char *hit;
+  if (plain && rlen == n) {
+    // the new text is as long as the old: a copy with the matches overwritten
+    while (at + n <= len && (hit = find_literal(text, len, at, lit, n)) != nullptr) {
+      if (count++ == 0) out.append(text, len);
+      at = static_cast<size_t>(hit - text);
+      if (n == 1)
+        out.data[at] = r[0];
+      else
+        memcpy(out.data + at, r, n);
+      at += n;
+      if (!global) break;
+    }
+    *pos = count != 0 ? len : 0;
+    return count;
+  }
+  while (at + n <= len && (hit = find_literal(text, len, at, lit, n)) != nullptr) {
+    count++;
+    size_t start = static_cast<size_t>(hit - text);
+    out.append(text + at, start - at);
+    put_replacement(out, r, rlen, plain, hit, n);
+    at = start + n;
+    if (!global) break;
+  }
+  *pos = at;
+  return count;
+}
+
 node *do_sub(node *tree) {
   bool global = tree->kind == N_gsub;
   match_pattern lease;
@@ -186,7 +242,11 @@ node *do_sub(node *tree) {
   size_t pos = 0;
   size_t prev_end = SIZE_MAX;  // where the last match ended
   rx_registers regs;
-  while (pos <= len) {
+  bool literal = plain_literal(lease);
+  if (literal)
+    count = substitute_literal(out, text, len, lease.source, lease.length, repl->string,
+                               repl->string_length, plain, global, &pos);
+  while (!literal && pos <= len) {
     ptrdiff_t at;
     size_t base;
     if (!looks_back || pos == 0) {
