@@ -104,7 +104,7 @@ EOF
 stdin: "user=ann;card=12345678;oops;empty=\n"
 stdout: <<EOF
 user -> ann
-card -> 12%*s****78
+card -> 12****78
 bad: oops
 empty -> 
 EOF

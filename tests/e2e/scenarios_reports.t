@@ -151,7 +151,6 @@ stdout: <<EOF
 EOF
 
 === an ini file read with a regular-expression FS set in BEGIN
-# -F keeps only the first character of its argument, so the separator is set in BEGIN
 args: yawk -f ini.awk conf
 file ini.awk: <<EOF
 BEGIN { FS = " *= *" }
@@ -174,10 +173,10 @@ server.port=8080
 client.retries=3
 EOF
 
-=== -F with a longer argument keeps its first character only
+=== -F with a longer argument is a regular expression, as FS set in the program
 args: yawk -F' *= *' '{ print $1 "|" $2 "|" NF }'
 stdin: "host = a\n"
-stdout: "host|=|3\n"
+stdout: "host|a|2\n"
 
 === reformatting fixed columns with printf: widths, precision, left justification, %c and %%
 args: yawk -f fmt.awk items
