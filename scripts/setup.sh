@@ -9,6 +9,10 @@ command -v make >/dev/null 2>&1 || missing="$missing make"
 command -v bison >/dev/null 2>&1 || missing="$missing bison"
 command -v python3 >/dev/null 2>&1 || missing="$missing python3"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+# the fuzz targets (tests/fuzz): clang with its libFuzzer runtime
+command -v clang++ >/dev/null 2>&1 || missing="$missing clang"
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
+  missing="$missing libclang-rt-dev"
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   echo "installing:$missing"
