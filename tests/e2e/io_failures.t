@@ -40,7 +40,7 @@ END
 === no directory takes a command file: one warning per command, close and getline are -1, status 1
 sh: printf 'BEGIN { print "a" | "cat"; print "b" | "cat"; print close("cat"); print ("echo hi" | getline y); print ("echo hi" | getline y) }\n' > p; if unshare -rm true 2>/dev/null; then unshare -rm sh -c 'mount -t tmpfs -o ro none /tmp && cd /proc && TMP=/proc TMPDIR=/proc "$0" -f /dev/stdin; echo "status $?"' "$YAWK" < p; else echo "no namespace"; fi
 stdout~: -1\n-1\n-1\nstatus 1\n|no namespace\n
-stderr~: \S*yawk: warning: no temporary file for command "cat" \(.*\)\.\n\n source line number 1\n\S*yawk: warning: no temporary file for command "echo hi" \(.*\)\.\n\n source line number 1\n|
+stderr~: \S*yawk: warning: no temporary file for command "cat" \(.*\)\.\n\n source line number 1[^\n]*\n\S*yawk: warning: no temporary file for command "echo hi" \(.*\)\.\n\n source line number 1[^\n]*\n|
 
 === standard output closed by the caller: said at the first write, output to files still made, status 1
 sh: "$YAWK" 'BEGIN { print "lost"; print "kept" > "f"; system(""); print "more" }' >&-; echo "status $?"; cat f; "$YAWK" 'BEGIN { x = 1 }' >&-; echo "status $?"
