@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "io/redirect.h"
 #include "value/diag.h"
@@ -51,7 +53,7 @@ std::string scratch;
 int stderr_file = -1;
 int null_in = -1;
 int null_out = -1;
-constexpr long CHILD_LIMIT_MS = 500;
+constexpr long CHILD_LIMIT_MS = 200;
 constexpr rlim_t CHILD_FILE_LIMIT = rlim_t(16) << 20;
 
 int run_nothing(const char *) { return 0; }
@@ -88,6 +90,8 @@ bool confine_child() {
 
 }  // namespace
 
+static void start_server();
+
 void fuzz_setup() {
   if (shared != nullptr) return;
   if (__start___sancov_cntrs != nullptr && __stop___sancov_cntrs != nullptr)
@@ -106,6 +110,7 @@ void fuzz_setup() {
   null_out = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (stderr_file < 0 || null_in < 0 || null_out < 0) die("open");
   command_runner_hook = run_nothing;
+  start_server();
 }
 
 void fuzz_begin_case() {
@@ -133,16 +138,13 @@ void fuzz_write_file(const char *name, const void *data, size_t size) {
   close(fd);
 }
 
-void fuzz_run_yawk(const char *const *argv) {
-  shared->crashed = 0;
-  shared->unconfined = 0;
-  shared->counters_done = 0;
-  if (ftruncate(stderr_file, 0) != 0 || lseek(stderr_file, 0, SEEK_SET) != 0) die("ftruncate");
-  fflush(nullptr);
+// One case in a fresh child of the server: the child's status.
+static int run_child(char **argv) {
   pid_t pid = fork();
-  if (pid < 0) die("fork");
+  if (pid < 0) return -1;
   if (pid == 0) {
     if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(child_death);
+    if (counter_count != 0) memset(__start___sancov_cntrs, 0, counter_count);
     dup2(null_in, 0);
     dup2(null_out, 1);
     dup2(stderr_file, 2);
@@ -164,11 +166,89 @@ void fuzz_run_yawk(const char *const *argv) {
     atexit(child_exit_handler);
     int argc = 0;
     while (argv[argc] != nullptr) argc++;
-    exit(yawk_main(argc, const_cast<char **>(argv)));
+    exit(yawk_main(argc, argv));
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) die("waitpid");
+    if (errno != EINTR) return -1;
+  return status;
+}
+
+static bool read_all(int fd, void *buf, size_t n) {
+  char *p = static_cast<char *>(buf);
+  while (n > 0) {
+    ssize_t got = read(fd, p, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    n -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+static bool write_all(int fd, const void *buf, size_t n) {
+  const char *p = static_cast<const char *>(buf);
+  while (n > 0) {
+    ssize_t put = write(fd, p, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    p += put;
+    n -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// The server forks each case from a process made before the fuzzing engine
+// grew, which makes forking much cheaper.  A request is the length of the
+// argument words, then the words, each with its NUL; the answer the status.
+[[noreturn]] static void serve(int requests, int answers) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  std::vector<char> words;
+  for (;;) {
+    uint32_t len;
+    if (!read_all(requests, &len, sizeof len)) _exit(0);
+    words.resize(len);
+    if (!read_all(requests, words.data(), len)) _exit(0);
+    std::vector<char *> argv;
+    for (size_t i = 0; i < len; i += strlen(words.data() + i) + 1) argv.push_back(words.data() + i);
+    argv.push_back(nullptr);
+    int status = run_child(argv.data());
+    if (!write_all(answers, &status, sizeof status)) _exit(0);
+  }
+}
+
+static int to_server = -1;
+static int from_server = -1;
+
+static void start_server() {
+  int req[2], ans[2];
+  if (pipe2(req, O_CLOEXEC) != 0 || pipe2(ans, O_CLOEXEC) != 0) die("pipe");
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) die("fork");
+  if (pid == 0) {
+    close(req[1]);
+    close(ans[0]);
+    serve(req[0], ans[1]);
+  }
+  close(req[0]);
+  close(ans[1]);
+  to_server = req[1];
+  from_server = ans[0];
+}
+
+void fuzz_run_yawk(const char *const *argv) {
+  shared->crashed = 0;
+  shared->unconfined = 0;
+  shared->counters_done = 0;
+  if (ftruncate(stderr_file, 0) != 0 || lseek(stderr_file, 0, SEEK_SET) != 0) die("ftruncate");
+  std::string words;
+  for (int i = 0; argv[i] != nullptr; i++) words.append(argv[i], strlen(argv[i]) + 1);
+  auto len = static_cast<uint32_t>(words.size());
+  int status = 0;
+  if (!write_all(to_server, &len, sizeof len) || !write_all(to_server, words.data(), len) ||
+      !read_all(from_server, &status, sizeof status) || status == -1)
+    die("fork server");
   if (shared->unconfined) {
     fprintf(stderr, "fuzz harness: cannot shut the fuzzed runs into %s (need root or user namespaces)\n",
             scratch.c_str());
@@ -182,11 +262,12 @@ void fuzz_run_yawk(const char *const *argv) {
   }
   bool signalled = WIFSIGNALED(status) && WTERMSIG(status) != SIGALRM && WTERMSIG(status) != SIGKILL;
   if (!shared->crashed && !signalled) return;
-  off_t len = lseek(stderr_file, 0, SEEK_END);
-  if (len > 0) {
-    std::string text(static_cast<size_t>(len), '\0');
+  off_t len_err = lseek(stderr_file, 0, SEEK_END);
+  if (len_err > 0) {
+    std::string text(static_cast<size_t>(len_err), '\0');
     if (pread(stderr_file, text.data(), text.size(), 0) > 0) fwrite(text.data(), 1, text.size(), stderr);
   }
-  fprintf(stderr, "fuzz harness: yawk %s\n", shared->crashed ? "crashed (sanitizer report above)" : strsignal(WTERMSIG(status)));
+  fprintf(stderr, "fuzz harness: yawk %s\n",
+          shared->crashed ? "crashed (sanitizer report above)" : strsignal(WTERMSIG(status)));
   abort();
 }
