@@ -5,6 +5,9 @@ unsigned rx_accel_off = 0;
 
 namespace {
 
+// failed positions after which a search goes to the DFA
+constexpr size_t PLAIN_TRIES = 4;
+
 rx_skip skip_for(const rx_pattern *p, const rx_accel *a) {
   rx_skip k;
   if (!(rx_accel_off & RX_NO_LITERAL) && !a->literal.bytes.empty() &&
@@ -77,8 +80,16 @@ ptrdiff_t rx_accel_search(rx_pattern *p, const char *text, size_t len, size_t st
     if (from > last) return -1;
   }
   if (dfa_usable(a, a->leftmost_failed)) {
+    // the backtracker first, for as long as it costs little: most searches
+    // succeed at the first places the fastmap lets through
+    size_t resume = from;
+    ptrdiff_t at = RX_BUDGET_SPENT;
+    if (!(rx_accel_off & RX_NO_TRIES))
+      at = rx_plain_search_for(p, text, len, from, last - from, regs, PLAIN_TRIES, &resume);
+    if (at != RX_BUDGET_SPENT) return at;
+    from = resume;
     if (a->leftmost == nullptr) a->leftmost = rx_dfa_new(&a->graph, true, skip_for(p, a));
-    ptrdiff_t at = rx_dfa_scan(a->leftmost, t, len, from, last);
+    at = rx_dfa_scan(a->leftmost, t, len, from, last);
     if (at == RX_GAVE_UP) {
       a->leftmost_failed = true;
     } else {

@@ -113,8 +113,9 @@ struct rx_accel {
   bool leftmost_failed = false;
 };
 
-// Bits of rx_accel_off turn parts off (for comparing with the plain engine).
-constexpr unsigned RX_NO_LITERAL = 1, RX_NO_DFA = 2;
+// Bits of rx_accel_off turn parts off (for comparing with the plain engine):
+// the literal, the DFA, the backtracker's first tries before the DFA.
+constexpr unsigned RX_NO_LITERAL = 1, RX_NO_DFA = 2, RX_NO_TRIES = 4;
 extern unsigned rx_accel_off;
 
 // The accelerator of p, made at its first use (p's fastmap is valid).
@@ -132,5 +133,11 @@ ptrdiff_t rx_accel_test(rx_pattern *p, const char *text, size_t len);
 // The search without any accelerator: fastmap and backtracking only.
 ptrdiff_t rx_plain_search(rx_pattern *p, const char *text, size_t len, size_t start,
                           size_t range, rx_registers *regs);
+
+// The same, giving up after `budget` positions have failed: then RX_BUDGET_SPENT,
+// with *resume the next position to try.
+constexpr ptrdiff_t RX_BUDGET_SPENT = -3;
+ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_t start,
+                              size_t range, rx_registers *regs, size_t budget, size_t *resume);
 
 #endif

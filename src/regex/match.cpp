@@ -336,6 +336,11 @@ bool rx_test(rx_pattern *p, const char *text, size_t len) {
 
 ptrdiff_t rx_plain_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                           rx_registers *regs) {
+  return rx_plain_search_for(p, text, len, start, range, regs, SIZE_MAX, nullptr);
+}
+
+ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_t start,
+                              size_t range, rx_registers *regs, size_t budget, size_t *resume) {
   const char *map = p->fastmap;
   const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
   bool skip = map && p->null_match != 1;
@@ -359,5 +364,9 @@ ptrdiff_t rx_plain_search(rx_pattern *p, const char *text, size_t len, size_t st
     if (range == 0) return -1;
     range--;
     pos++;
+    if (--budget == 0) {
+      *resume = pos;
+      return RX_BUDGET_SPENT;
+    }
   }
 }

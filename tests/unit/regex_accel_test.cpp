@@ -175,7 +175,7 @@ std::string outcome(rx_pattern &p, const std::string &text, size_t start) {
 // of the accelerators, against the plain engine.
 void compare_with_plain(uint64_t seed, long cases) {
   std::mt19937_64 rng(seed);
-  const unsigned settings[] = {0, RX_NO_LITERAL, RX_NO_DFA};
+  const unsigned settings[] = {0, RX_NO_TRIES, RX_NO_LITERAL | RX_NO_TRIES, RX_NO_DFA};
   long by_dfa = 0;
   for (long n = 0; n < cases; n++) {
     pattern_maker make{rng, rng() % 4 == 0};
@@ -184,8 +184,9 @@ void compare_with_plain(uint64_t seed, long cases) {
     bool fold = rng() % 4 == 0;
     pattern_holder plain(pattern, fold);
     if (plain.error != nullptr) continue;
-    pattern_holder fast0(pattern, fold), fast1(pattern, fold), fast2(pattern, fold);
-    pattern_holder *fast[] = {&fast0, &fast1, &fast2};
+    pattern_holder fast0(pattern, fold), fast1(pattern, fold), fast2(pattern, fold),
+        fast3(pattern, fold);
+    pattern_holder *fast[] = {&fast0, &fast1, &fast2, &fast3};
     for (int k = 0; k < 6; k++) {
       std::string text = random_text(rng, make.nesting > 1 ? 10 : 20);
       size_t start = text.empty() || rng() % 3 ? 0 : rng() % (text.size() + 1);
@@ -196,7 +197,7 @@ void compare_with_plain(uint64_t seed, long cases) {
         want = outcome(plain.p, text, start);
         any = rx_search(&plain.p, text.data(), text.size(), 0, text.size(), nullptr) >= 0;
       }
-      for (int s = 0; s < 3; s++) {
+      for (int s = 0; s < 4; s++) {
         accel_setting off(settings[s]);
         ASSERT_EQ(outcome(fast[s]->p, text, start), want)
             << "pattern /" << pattern << "/ fold " << fold << " setting " << settings[s]
@@ -206,7 +207,7 @@ void compare_with_plain(uint64_t seed, long cases) {
             << " text [" << text << "]";
       }
     }
-    if (fast0.p.accel && fast0.p.accel->leftmost) by_dfa++;
+    if (fast1.p.accel && fast1.p.accel->leftmost) by_dfa++;
   }
   // most patterns have no back-reference: the DFA must have taken them
   EXPECT_GT(by_dfa, cases / 2);
@@ -222,7 +223,7 @@ TEST(RegexAccel, SameAsPlainEngineOnRandomPatterns) {
 
 TEST(RegexAccel, NestedStarWithoutMatchIsAnsweredByTheDfa) {
   // the backtracker alone takes exponential time here
-  accel_setting off(RX_NO_LITERAL);
+  accel_setting off(RX_NO_LITERAL | RX_NO_TRIES);
   pattern_holder h("(a*)*b", false);
   std::string text(30, 'a');
   EXPECT_FALSE(rx_test(&h.p, text.data(), text.size()));
