@@ -4,11 +4,12 @@
 # the same text, and prints per workload the median wall time ratio OLD/NEW
 # (above 1: NEW is faster) and the peak memory of each.
 #   usage: bench/compare.sh OLD NEW [runs] [name-filter-regex]
+# e.g. bench/compare.sh old/yawk build/release/yawk 5 'sum-loop|fib'
 set -eu
 [ $# -ge 2 ] || { echo "usage: bench/compare.sh OLD NEW [runs] [filter]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 exec python3 - "$here/workloads.tsv" "$@" <<'PY'
-import os, random, shlex, statistics, subprocess, sys, tempfile, time
+import os, random, re, shlex, statistics, subprocess, sys, tempfile, time
 
 table, old, new = sys.argv[1], sys.argv[2], sys.argv[3]
 runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
@@ -69,7 +70,7 @@ for line in open(table):
     if not line.strip() or line.startswith("#"):
         continue
     name, kind, words = line.rstrip("\n").split("\t")
-    if pick and pick not in name:
+    if pick and not re.search(pick, name):
         continue
     data = None if kind == "none" else make(kind)
     args = shlex.split(words)
