@@ -111,8 +111,9 @@ struct pattern_maker {
     static const char *const leaves[] = {"a", "b", "c", "A", ".", "\\n", "[ab]", "[^a]", "[a-c]",
                                          "^", "$", "\\<", "\\>", "\\b", "\\B", "\\w", "\\W",
                                          "\\`", "\\'", "x", " ", "ab", "ba"};
-    static const char *const ops[] = {"*", "*", "+", "?", "", "", "", "", "", ""};
-    const char *op = repeats < 2 ? ops[pick(10)] : "";
+    static const char *const ops[] = {"*", "*", "+", "?", "{2}", "{1,3}", "{0,}", "", "", "",
+                                      "", "", "", ""};
+    const char *op = repeats < 2 ? ops[pick(14)] : "";
     int inner = repeats + (*op ? 1 : 0);
     if (inner > nesting) nesting = inner;
     unsigned k = pick(depth < 3 ? 30 : 24);
@@ -124,7 +125,7 @@ struct pattern_maker {
       out += '\\';
       out += static_cast<char>('1' + pick(static_cast<unsigned>(closed)));
     } else if (k == 25) {
-      out += '\0';
+      out += pick(2) ? "[[:alpha:]_]" : std::string(1, '\0');
     } else {
       groups++;
       out += '(';
