@@ -411,9 +411,7 @@ static rx_pattern *separator_pattern(const char *sep) {
   if (fs_regex != nullptr && strcmp(fs_regex_source, sep) == 0 && fs_regex_folded == fold)
     return fs_regex;
   if (fs_regex != nullptr) {
-    free(fs_regex->code);
-    free(fs_regex->fastmap);
-    free(fs_regex);
+    rx_free(fs_regex);
     fs_regex = nullptr;
   }
   free(fs_regex_source);
