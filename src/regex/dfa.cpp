@@ -62,20 +62,6 @@ struct rx_dfa {
 
 namespace {
 
-bool holds(uint8_t op, uint8_t prev, uint8_t next) {
-  bool pw = prev == ctx_word, nw = next == ctx_word;
-  switch (op) {
-    case op_line_start: return prev == ctx_edge || prev == ctx_newline;
-    case op_line_end: return next == ctx_edge || next == ctx_newline;
-    case op_text_start: return prev == ctx_edge;
-    case op_text_end: return next == ctx_edge;
-    case op_word_start: return nw && !pw;
-    case op_word_end: return pw && !nw;
-    case op_word_boundary: return prev == ctx_edge || next == ctx_edge || pw != nw;
-    case op_not_word_boundary: return prev != ctx_edge && next != ctx_edge && pw == nw;
-    default: return false;
-  }
-}
 
 // Add the byte steps reached from seeds (under the two contexts) to d.closure;
 // true when the end of the code is reached.
@@ -93,7 +79,7 @@ bool close(rx_dfa &d, const uint32_t *seeds, size_t n, uint8_t prev, uint8_t nex
       case step_byte: d.closure.push_back(at); break;
       case step_split: d.stack.push_back(s.alt); d.stack.push_back(s.next); break;
       case step_jump: d.stack.push_back(s.next); break;
-      case step_assert: if (holds(s.op, prev, next)) d.stack.push_back(s.next); break;
+      case step_assert: if (rx_assertion_holds(s.op, prev, next)) d.stack.push_back(s.next); break;
       case step_match: matched = true; break;
       default: break;
     }
