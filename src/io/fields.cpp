@@ -314,7 +314,7 @@ void keep_record_outside(const char *lo, size_t len) {
 
 // --- splitting ---
 
-static bool fold_wanted() { return !strict_mode && regex_fold_wanted(); }
+static bool fold_wanted() { return regex_fold_wanted(); }
 
 // The compiled separator, from the cache when it still fits.
 static rx_pattern *separator_pattern(const char *sep) {

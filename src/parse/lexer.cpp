@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "parse/grammar.hpp"
 #include "parse/lex.h"
@@ -249,7 +250,7 @@ static int scan_name(char *start) {
   name[len] = '\0';
   lex_pos = p;
   const keyword *k = find_keyword(name);
-  if (k != nullptr && !(strict_mode && k->not_in_strict)) {
+  if (k != nullptr && !(k->not_in_strict && !rules.case_functions)) {
     free(name);
     if (k->token == LEX_BUILTIN)
       token_value.routine = k->routine;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "regex/regex.h"
 #include "value/diag.h"
@@ -34,7 +35,7 @@ rx_pattern *make_regexp(node *value, bool fold) {
   p->code = static_cast<unsigned char *>(alloc_or_die(8, "make_regexp"));
   p->code_size = 8;
   p->fastmap = static_cast<char *>(alloc_or_die(256, "make_regexp"));
-  p->fold_table = fold && !strict_mode ? case_fold_table : nullptr;
+  p->fold_table = fold && rules.ignorecase ? case_fold_table : nullptr;
   node *s = string_of(value);
   if (const char *err = rx_compile(s->string, s->string_length, p))
     fatal_error("%s: /%s/", err, s->string);
@@ -79,7 +80,8 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
       case 'x': byte = 0; break;
       default: byte = -1; break;
     }
-    bool keep = byte == -1 || (strict_mode && (d == 'a' || d == 'v' || d == 'x'));
+    bool keep = byte == -1 || (!rules.bell_vtab_escape && (d == 'a' || d == 'v')) ||
+                (!rules.hex_escape && d == 'x');
     if (keep) {
       out += '\\';
       out += static_cast<char>(d);
@@ -102,7 +104,7 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
 }
 
 bool regex_fold_wanted() {
-  if (strict_mode || IGNORECASE_var == nullptr) return false;
+  if (!rules.ignorecase || IGNORECASE_var == nullptr) return false;
   node *v = IGNORECASE_var->held_value;
   if (v == nullptr) return false;
   double x;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "regex/regex.h"
 #include "value/diag.h"
@@ -18,7 +19,7 @@ void rx_free(rx_pattern *p) {
 }
 
 rx_pattern *constant_pattern(node *re) {
-  if (strict_mode) return re->pattern;
+  if (!rules.ignorecase) return re->pattern;
   uint32_t fold = regex_fold_wanted() ? 1 : 0;
   if (fold != re->ref_count) {
     rx_pattern *old = re->pattern;
@@ -42,7 +43,7 @@ static cached_regex regex_cache[REGEX_CACHE_SIZE];
 static int regex_cache_next = 0;
 
 void lease_pattern(node *value, regex_lease &lease) {
-  bool fold = !strict_mode && regex_fold_wanted();
+  bool fold = regex_fold_wanted();
   string_of(value);
   lease.fold = fold;
   lease.length = value->string_length;

@@ -65,7 +65,7 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
 ptrdiff_t rx_match(rx_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs);
 
 // A new pattern compiled from the string of value, folding case when fold is
-// set and not in strict mode.  Fatal "<message>: /<text>/" when it does not
+// set and the dialect folds.  Fatal "<message>: /<text>/" when it does not
 // compile.  Releases value when it is a temporary.  The caller owns the result.
 rx_pattern *make_regexp(node *value, bool fold);
 
@@ -73,8 +73,8 @@ rx_pattern *make_regexp(node *value, bool fold);
 // end; the text itself is left alone) and compile it with make_regexp.
 rx_pattern *regex_from_text(const char *text, size_t len, bool fold);
 
-// True when case folding is wanted now: IGNORECASE is installed, not in strict
-// mode, and its value is not 0 (converted from its string when that is current).
+// True when case folding is wanted now: IGNORECASE is installed, the dialect
+// honours it, and its value is not 0 (converted from its string when that is current).
 bool regex_fold_wanted();
 
 // Free a pattern made by make_regexp.
