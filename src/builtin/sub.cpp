@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "main/dialect.h"
 #include "builtin/builtin.h"
 #include "interp/interp.h"
 #include "io/fields.h"
@@ -176,8 +177,9 @@ node *do_sub(node *tree) {
   // rest of that text is the old text after the match, so the old text is searched
   // instead; only a pattern that looks at the byte before a position (anchors,
   // word boundaries) needs that byte taken from the new text.
-  bool looks_back = memchr(lease.source, '^', lease.length) != nullptr ||
-                    memchr(lease.source, '\\', lease.length) != nullptr;
+  // (an ERE's anchors look at the ends of the whole text only)
+  bool looks_back = !rules.ere_regex && (memchr(lease.source, '^', lease.length) != nullptr ||
+                                         memchr(lease.source, '\\', lease.length) != nullptr);
   char *scratch = nullptr;
   bool plain = memchr(repl->string, '&', repl->string_length) == nullptr;
   sub_buffer out;

@@ -8,6 +8,8 @@
 #include "interp/interp.h"
 #include "io/fields.h"
 #include "main/globals.h"
+#include "main/dialect.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -321,12 +323,8 @@ static rx_pattern *separator_pattern(const char *sep) {
   bool fold = fold_wanted();
   if (fs_regex != nullptr && strcmp(fs_regex_source, sep) == 0 && fs_regex_folded == fold)
     return fs_regex;
-  if (fs_regex != nullptr) {
-    free(fs_regex->code);
-    free(fs_regex->fastmap);
-    free(fs_regex);
-    fs_regex = nullptr;
-  }
+  rx_free(fs_regex);
+  fs_regex = nullptr;
   free(fs_regex_source);
   size_t n = strlen(sep);
   fs_regex_source = static_cast<char *>(alloc_or_die(n + 1, "re_split"));
@@ -337,7 +335,12 @@ static rx_pattern *separator_pattern(const char *sep) {
   p->code_size = 8;
   p->fastmap = static_cast<char *>(alloc_or_die(256, "re_split"));
   p->fold_table = fold ? case_fold_table : nullptr;
-  if (rx_compile(sep, n, p) != nullptr) fatal_error("illegal regular expression for FS: `%s'", sep);
+  const char *err = nullptr;
+  if (rules.ere_regex)
+    err = (p->ere = ere_compile(sep, n, fold, err)) == nullptr ? err : nullptr;
+  else
+    err = rx_compile(sep, n, p);
+  if (err != nullptr) fatal_error("illegal regular expression for FS: `%s'", sep);
   fs_regex = p;
   fs_regex_folded = fold;
   return p;
@@ -351,8 +354,13 @@ ptrdiff_t re_split(const char *text, size_t len, const char *sep, rx_registers *
 // The next separator in text[0..len): its match in regs, or false.  A match of
 // the empty string separates only strictly inside the text; at the start it is
 // passed over by one byte, so such a separator splits between characters.
+// Where the dialect says so, empty matches never separate.
 static bool next_separator(rx_pattern *p, const char *text, size_t len, rx_registers *regs) {
   ptrdiff_t pos = rx_search(p, text, len, 0, len, regs);
+  while (!rules.empty_fs_match_splits && pos >= 0 && regs->end[0] == regs->start[0]) {
+    size_t from = static_cast<size_t>(pos) + 1;
+    pos = from > len ? -1 : rx_search(p, text, len, from, len - from, regs);
+  }
   while (pos >= 0 && regs->end[0] == regs->start[0]) {
     if (pos != 0) return static_cast<size_t>(pos) < len;
     if (len == 0) return false;

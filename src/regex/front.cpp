@@ -4,6 +4,7 @@
 
 #include "main/dialect.h"
 #include "main/globals.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -37,6 +38,13 @@ rx_pattern *make_regexp(node *value, bool fold) {
   p->fastmap = static_cast<char *>(alloc_or_die(256, "make_regexp"));
   p->fold_table = fold && rules.ignorecase ? case_fold_table : nullptr;
   node *s = string_of(value);
+  if (rules.ere_regex) {
+    const char *err = nullptr;
+    p->ere = ere_compile(s->string, s->string_length, p->fold_table != nullptr, err);
+    if (p->ere == nullptr) fatal_error("%s: /%s/", err, s->string);
+    release_temp(value);
+    return p;
+  }
   if (const char *err = rx_compile(s->string, s->string_length, p))
     fatal_error("%s: /%s/", err, s->string);
   release_temp(value);
@@ -51,6 +59,11 @@ static int hex_digit(unsigned char c) {
 }
 
 rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
+  if (rules.ere_regex) {  // the ERE translation decodes the escapes itself
+    size_t n = 0;
+    while (n < len && text[n] != '/') n += text[n] == '\\' && n + 1 < len ? 2 : 1;
+    return make_regexp(temp_string(text, n), fold);
+  }
   std::string out;
   out.reserve(len);
   size_t i = 0;

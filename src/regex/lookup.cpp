@@ -6,6 +6,7 @@
 
 #include "main/dialect.h"
 #include "main/globals.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -15,6 +16,7 @@ void rx_free(rx_pattern *p) {
   if (p == nullptr) return;
   free(p->code);
   free(p->fastmap);
+  ere_free(p->ere);
   free(p);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct node;
+struct ere_pattern;
 
 // A compiled pattern.  Matching rewrites parts of its code (loop jumps), so a
 // pattern must not be used by two searches at the same time.
@@ -22,6 +23,7 @@ struct rx_pattern {
   // the text's own bytes (fold_table already applied).
   int16_t fastmap_byte;      // the only byte a match can start with, or -1
   uint8_t literal_only;      // 1 when the code is one plain literal (no fold_table)
+  ere_pattern *ere;          // where the dialect wants POSIX EREs: the pattern, in place of code
 };
 
 // Match bounds: pair 0 is the whole match, pairs 1-9 the groups; -1 when unused.
