@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "main/dialect.h"
 #include "array/array.h"
 #include "builtin/builtin.h"
 #include "interp/interp.h"
@@ -51,6 +52,23 @@ node *do_substr(node *args) {
   int got = fetch_args3(args, &s, &m, &n);
   string_of(s);
   double total = static_cast<double>(s->string_length);
+  if (rules.exact_substr) {
+    // positions i (from 1) with m <= i < m + n, on the numbers as they are
+    double from = number_of(m);
+    double to = got == 3 ? from + number_of(n) : total + 1;
+    release_temp(m);
+    release_temp(n);
+    node *result = null_string_node;
+    if (!std::isnan(from) && !std::isnan(to)) {
+      double first = std::ceil(from), last = std::ceil(to) - 1;
+      if (first < 1) first = 1;
+      if (last > total) last = total;
+      if (first <= last)
+        result = temp_string(s->string + static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+    }
+    release_temp(s);
+    return result;
+  }
   double length = got == 3 ? std::trunc(number_of(n)) : total;
   double start = std::trunc(number_of(m)) - 1;
   release_temp(m);

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "interp/interp.h"
 #include "io/fields.h"
@@ -41,6 +43,7 @@ static const char *record_fs = " ";
 static char *record_fs_copy = nullptr;
 static size_t record_fs_room = 0;
 static node *fs_held = nullptr;
+static bool fs_paragraph = false;  // record_fs has the newline of RS = "" added
 
 // a field was stored since $0 was last rebuilt; the OFS of that rebuild
 static bool fields_dirty = false;
@@ -101,8 +104,25 @@ void init_fields() {
 // (counted), so while FS still holds that very node its text is unchanged.
 static void capture_fs() {
   node *v = FS_var->held_value;
-  if (v == fs_held) return;
+  // with RS = "", a newline separates fields whatever FS is, where the dialect says so
+  bool paragraph = rules.paragraph_newline_fs && string_of(RS_var->held_value)->string_length == 0;
+  if (v == fs_held && paragraph == fs_paragraph) return;
+  fs_paragraph = paragraph;
   const char *fs = current_fs_chars();
+  std::string with_newline;
+  if (paragraph && fs != nullptr && strcmp(fs, " ") != 0) {
+    if (fs[1] == '\0') {  // one character: literal, as an octal escape
+      char octal[8];
+      snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(fs[0]));
+      with_newline = octal;
+    } else {
+      with_newline.assign(1, '(');
+      with_newline.append(fs);
+      with_newline.push_back(')');
+    }
+    with_newline += "|\n";
+    fs = with_newline.c_str();
+  }
   node *saved = pending_release;
   pending_release = fs_held;
   drop_ref();
@@ -157,6 +177,8 @@ void install_record(const char *text, size_t len) {
     record_node->ref_count = 1;
     record_node->flags = F_STRING | F_PERMANENT;
     field_table[0] = record_node;
+  } else if (rules.record_split_by_current_fs) {
+    capture_fs();
   }
   record_start = split_cursor = text;
   record_end = text + len;
@@ -254,7 +276,38 @@ void fix_fields() {
   fields_dirty = false;
 }
 
+void fields_follow_nf() {
+  split_more(FIELD_LIMIT_ALL);
+  record_text_current = 0;
+  fields_dirty = true;
+}
+
+// After a store into NF (fields_follow_nf was called): the fields cut or
+// extended with empty ones to NF's value.
+static void apply_nf() {
+  if (!split_done) return;
+  double x = number_of(NF_var->held_value);
+  if (x == static_cast<double>(field_high)) return;
+  if (!(x >= 0)) fatal_error("NF set to negative value");
+  if (x >= static_cast<double>(FIELD_LIMIT_ALL)) fatal_error("NF set to too large a value");
+  auto n = static_cast<size_t>(x);
+  if (n > field_high) {
+    set_field(n, empty_text, 0, nullptr);
+  } else {
+    node *saved = pending_release;
+    for (size_t i = n + 1; i <= field_high; i++) {
+      pending_release = field_table[i];
+      drop_ref();
+    }
+    pending_release = saved;
+    field_high = n;
+  }
+  set_var_number(NF_var, static_cast<double>(n));
+  fields_dirty = true;
+}
+
 node **field_slot(size_t n, bool assign) {
+  if (!record_text_current && rules.nf_rebuilds_record) apply_nf();
   if (n == 0) {
     if (!record_text_current) {
       split_more(FIELD_LIMIT_ALL);
@@ -392,11 +445,13 @@ static size_t split_regex(size_t limit, const char *&scan, const char *end, size
 
 static size_t split_blank(size_t limit, const char *&scan, const char *end, size_t count,
                           field_store_fn store, node *array) {
+  // blanks and tabs; newlines too where the dialect says so
+  const char newline = rules.newline_in_blanks ? '\n' : ' ';
   while (count < limit) {
-    while (scan < end && (*scan == ' ' || *scan == '\t')) scan++;
+    while (scan < end && (*scan == ' ' || *scan == '\t' || *scan == newline)) scan++;
     if (scan == end) break;
     const char *start = scan;
-    while (scan < end && *scan != ' ' && *scan != '\t') scan++;
+    while (scan < end && *scan != ' ' && *scan != '\t' && *scan != newline) scan++;
     store(++count, start, static_cast<size_t>(scan - start), array);
     if (scan == end) break;
     if (++scan == end) break;

@@ -44,6 +44,12 @@ extern int suppress_record_count;
 // null when the main input is used up.
 inbuf *nextfile();
 
+// The value of a command-line assignment (-v, and operands where the dialect
+// decodes them): escapes decoded as in a string constant of the program; a
+// '"' stands for itself, and so does a backslash ending the text.  It compares
+// as a number where it looks like one, as a field does.
+node *assignment_value(const char *text);
+
 // Read one record of in into $0 and count it; 0 when read, 1 at end of input.
 int next_record(inbuf *in);
 

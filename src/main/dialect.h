@@ -29,12 +29,15 @@ struct dialect_rules {
   bool ere_regex;             // POSIX EREs, leftmost-longest, "." matching a newline
   bool real_pipes;            // command pipes run concurrently (else through temporary files)
   bool close_exit_status;     // close of a command gives its decoded status, -1 when not open
+  bool command_getline_counts_nr;  // cmd | getline counts its records in NR
   bool strnums;               // input that looks numeric compares and tests as a number
   bool exact_integers;        // integral numbers convert to strings exactly (up to 2^53)
   bool newline_in_blanks;     // the default FS splits at newlines too
   bool paragraph_newline_fs;  // with RS = "", a newline always separates fields
   bool empty_fs_match_splits; // a regex FS splits at an empty match (else at non-empty ones only)
   bool nf_rebuilds_record;    // assigning NF rebuilds $0
+  bool record_split_by_current_fs;  // $0 = text splits with FS as it is now (else as at the last read)
+  bool operand_escapes;       // operand assignments decode escapes; only name=... words assign
   bool record_kept_in_end;    // $0 and NF keep the last record in END
   bool filename_in_begin;     // FILENAME is "-" in BEGIN (else empty)
   bool unterminated_warning;  // a last record without its newline is warned about
@@ -43,6 +46,7 @@ struct dialect_rules {
   bool int_truncates;         // int() truncates toward zero (else rounds toward -inf)
   bool zero_divide_fatal;     // division and remainder by zero stop the run
   bool unary_plus_numeric;    // +x is a number
+  bool signed_number_tokens;  // "-2" after a blank or comma is one number token: -2^2 is 4, "x -1" a concatenation
   bool g_default_precision;   // %g without a precision is %.6g
   bool c_of_number_is_char;   // %c of a number is the character of that code
   bool wide_integer_format;   // %d and %i take 64 bits
@@ -63,12 +67,15 @@ constexpr dialect_rules default_dialect{
     .ere_regex = false,
     .real_pipes = false,
     .close_exit_status = false,
+    .command_getline_counts_nr = false,
     .strnums = false,
     .exact_integers = false,
     .newline_in_blanks = false,
     .paragraph_newline_fs = false,
     .empty_fs_match_splits = true,
     .nf_rebuilds_record = false,
+    .record_split_by_current_fs = false,
+    .operand_escapes = false,
     .record_kept_in_end = false,
     .filename_in_begin = true,
     .unterminated_warning = true,
@@ -77,6 +84,7 @@ constexpr dialect_rules default_dialect{
     .int_truncates = false,
     .zero_divide_fatal = false,
     .unary_plus_numeric = false,
+    .signed_number_tokens = true,
     .g_default_precision = false,
     .c_of_number_is_char = false,
     .wide_integer_format = false,
@@ -98,12 +106,15 @@ constexpr dialect_rules strict_dialect{
     .ere_regex = false,
     .real_pipes = false,
     .close_exit_status = false,
+    .command_getline_counts_nr = false,
     .strnums = false,
     .exact_integers = false,
     .newline_in_blanks = false,
     .paragraph_newline_fs = false,
     .empty_fs_match_splits = true,
     .nf_rebuilds_record = false,
+    .record_split_by_current_fs = false,
+    .operand_escapes = false,
     .record_kept_in_end = false,
     .filename_in_begin = true,
     .unterminated_warning = true,
@@ -112,6 +123,7 @@ constexpr dialect_rules strict_dialect{
     .int_truncates = false,
     .zero_divide_fatal = false,
     .unary_plus_numeric = false,
+    .signed_number_tokens = true,
     .g_default_precision = false,
     .c_of_number_is_char = false,
     .wide_integer_format = false,
@@ -133,12 +145,15 @@ constexpr dialect_rules posix_dialect{
     .ere_regex = true,
     .real_pipes = true,
     .close_exit_status = true,
+    .command_getline_counts_nr = true,
     .strnums = true,
     .exact_integers = true,
     .newline_in_blanks = true,
     .paragraph_newline_fs = true,
     .empty_fs_match_splits = false,
     .nf_rebuilds_record = true,
+    .record_split_by_current_fs = true,
+    .operand_escapes = true,
     .record_kept_in_end = true,
     .filename_in_begin = false,
     .unterminated_warning = false,
@@ -147,6 +162,7 @@ constexpr dialect_rules posix_dialect{
     .int_truncates = true,
     .zero_divide_fatal = true,
     .unary_plus_numeric = true,
+    .signed_number_tokens = false,
     .g_default_precision = true,
     .c_of_number_is_char = true,
     .wide_integer_format = true,
@@ -168,12 +184,15 @@ constexpr dialect_rules posix_strict_dialect{
     .ere_regex = true,
     .real_pipes = true,
     .close_exit_status = true,
+    .command_getline_counts_nr = true,
     .strnums = true,
     .exact_integers = true,
     .newline_in_blanks = true,
     .paragraph_newline_fs = true,
     .empty_fs_match_splits = false,
     .nf_rebuilds_record = true,
+    .record_split_by_current_fs = true,
+    .operand_escapes = true,
     .record_kept_in_end = true,
     .filename_in_begin = false,
     .unterminated_warning = false,
@@ -182,6 +201,7 @@ constexpr dialect_rules posix_strict_dialect{
     .int_truncates = true,
     .zero_divide_fatal = true,
     .unary_plus_numeric = true,
+    .signed_number_tokens = false,
     .g_default_precision = true,
     .c_of_number_is_char = true,
     .wide_integer_format = true,

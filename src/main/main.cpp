@@ -93,28 +93,6 @@ struct early_assignment {
   const char *value;  // escapes not yet decoded
 };
 
-// The value of a command-line assignment: its escapes decoded as in a string
-// constant of the program.  A '"' stands for itself, and so does a backslash
-// ending the text.
-static node *decoded_value(const char *text) {
-  std::string quoted;
-  for (const char *p = text; *p != '\0'; p++) {
-    if (*p == '\\' && p[1] != '\0') {
-      quoted += p[0];
-      quoted += p[1];
-      p++;
-    } else if (*p == '\\') {
-      quoted += "\\\\";
-    } else if (*p == '"') {
-      quoted += "\\\"";
-    } else {
-      quoted += *p;
-    }
-  }
-  quoted += '"';
-  return new_string(quoted.c_str(), DECODE_CONSTANT);
-}
-
 // -F: FS becomes the whole argument, decoded; "t" is a tab where the dialect says so.
 // -v name=value: the variable gets the decoded value, which compares as a
 // number where it looks like one, as a field does.
@@ -129,7 +107,7 @@ static void make_assignment(const early_assignment &a) {
       fatal_error("-v: `%s' is a keyword, not a variable", a.name.c_str());
     var = variable_node(a.name.c_str());
   }
-  node *value = decoded_value(text);
+  node *value = assignment_value(text);
   node **slot = get_lvalue(var, true);
   *slot = value;
   drop_ref();
@@ -249,6 +227,11 @@ static void plug_standard_descriptors() {
     }
   }
   choose_dialect(awk_name, posix);
+  if (!rules.filename_in_begin) {
+    node **slot = get_lvalue(FILENAME_var, true);
+    *slot = null_string_node;
+    drop_ref();
+  }
   // where IGNORECASE means nothing it is a name like any other, uninitialized
   if (!rules.preset_ignorecase) {
     node **slot = get_lvalue(IGNORECASE_var, true);

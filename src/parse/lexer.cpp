@@ -305,7 +305,7 @@ static int scan_operator(char c) {
       if (next_is('=')) return token_with_value(ASSIGNOP, N_store_subtract);
       if (next_is('-')) return token_with_value(DECREMENT, 0);
       char *minus = lex_pos - 1;
-      if (is_digit(*lex_pos) || *lex_pos == '.') {
+      if (rules.signed_number_tokens && (is_digit(*lex_pos) || *lex_pos == '.')) {
         char before = minus == line_start ? ' ' : minus[-1];
         if (before == ' ' || before == '\t' || before == ',' || before == '\n')
           return scan_number(minus);
