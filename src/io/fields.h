@@ -6,6 +6,7 @@
 
 struct node;
 struct rx_registers;
+struct rx_pattern;
 
 // the split limit that asks field splitting for the whole rest of the record
 constexpr size_t FIELD_LIMIT_ALL = static_cast<size_t>(-1) / 2;
@@ -16,7 +17,8 @@ constexpr size_t SPLIT_LIMIT_ALL = FIELD_LIMIT_ALL + 1;
 extern node **field_table;
 // 1 while slot 0 holds the current record text; 0 once a field was assigned
 extern int record_text_current;
-// the highest slot filled for the current record
+// the highest field known for the current record; slots 1..field_high hold
+// their values, or null for a field whose value is not made yet
 extern size_t field_high;
 // the text of the last record read from input (the place next_record reads into)
 extern const char *record_text;
@@ -36,8 +38,9 @@ void install_record(const char *text, size_t len);
 // next_record sets this just before it installs a record read from input.
 extern bool record_from_input;
 
-// The address of slot n, splitting only as far as needed; n FIELD_LIMIT_ALL
-// splits the whole record (its slot is that of the last field).  With assign
+// The address of slot n, splitting only as far as needed and making the value
+// of field n alone; n FIELD_LIMIT_ALL splits the whole record to count it
+// (NF), makes no value and returns null.  With assign
 // set and n above 0, $0 is marked out of date (it is rebuilt from the fields
 // on its next reference through field_slot(0, ...)) and a field beyond the
 // last extends the record.  Reading a field beyond the last gives an empty
@@ -53,7 +56,7 @@ void fields_follow_nf();
 void set_field(size_t n, const char *text, size_t len, node *array);
 
 // Rebuild $0 from fields 1..field_high joined with OFS, empty ones at the end
-// included.
+// included.  The record must be split completely.
 void fix_fields();
 
 // Split text (*cursor, len bytes) into fields, storing each with store; the
@@ -65,6 +68,11 @@ void fix_fields();
 // end, every field of the text has been stored.
 size_t split_fields(size_t limit, const char **cursor, size_t len, const char *sep,
                     field_store_fn store, node *array);
+
+// split_fields of the whole text with the compiled pattern p as separator
+// (a regex literal given to split), pieces numbered from 1.
+size_t split_by_pattern(const char **cursor, size_t len, rx_pattern *p, field_store_fn store,
+                        node *array);
 
 // Offset of the first match of sep as a regular expression in text[0..len), or
 // -1; fills bounds.  The compiled separator is cached (one entry, rebuilt when

@@ -70,10 +70,17 @@ node *assignment_value(const char *text) {
   return new_string(quoted.c_str(), DECODE_CONSTANT);
 }
 
+// NR and FNR count on in place while they hold plain numbers (a number is
+// copied, never shared); their text is made only when a program reads it.
 static void count_record() {
   for (node *var : {NR_var, FNR_var}) {
-    pending_release = var->held_value;
-    store_number(&var->held_value, number_of(var->held_value) + 1);
+    node *v = var->held_value;
+    if (v->flags == (F_OWNED | F_NUMBER)) {
+      v->number += 1;
+      continue;
+    }
+    pending_release = v;
+    store_number(&var->held_value, number_of(v) + 1);
     drop_ref();
     if (suppress_record_count == COUNT_NR_ONLY) break;
   }
@@ -125,6 +132,19 @@ inbuf *nextfile() {
   if (fd == -1) return nullptr;
   current_input = inbuf_open(fd);
   return current_input;
+}
+
+void skip_current_input() {
+  if (current_input == nullptr) return;
+  bool at_end = current_input->buf_count == -1;
+  inbuf_close(current_input);
+  current_input = nullptr;
+  // what follows sees the file as ended here: the record is empty, as after
+  // the last read of a file
+  if (!at_end) {
+    record_from_input = true;
+    install_record(no_text, 0);
+  }
 }
 
 int next_record(inbuf *in) {

@@ -45,8 +45,13 @@ rx_pattern *make_regexp(node *value, bool fold) {
     release_temp(value);
     return p;
   }
-  if (const char *err = rx_compile(s->string, s->string_length, p))
+  if (const char *err = rx_compile(s->string, s->string_length, p)) {
+    // a generated expression can be huge: its start is enough to find it
+    constexpr int SHOWN = 200;
+    if (s->string_length > SHOWN)
+      fatal_error("%s: /%.*s.../", err, SHOWN, s->string);
     fatal_error("%s: /%s/", err, s->string);
+  }
   release_temp(value);
   return p;
 }

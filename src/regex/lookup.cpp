@@ -6,17 +6,27 @@
 
 #include "main/dialect.h"
 #include "main/globals.h"
+#include "regex/accel.h"
 #include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
 
-void rx_free(rx_pattern *p) {
-  if (p == nullptr) return;
+void rx_release(rx_pattern *p) {
   free(p->code);
   free(p->fastmap);
   ere_free(p->ere);
+  rx_accel_free(p->accel);
+  p->code = nullptr;
+  p->fastmap = nullptr;
+  p->accel = nullptr;
+  p->ere = nullptr;
+}
+
+void rx_free(rx_pattern *p) {
+  if (p == nullptr) return;
+  rx_release(p);
   free(p);
 }
 
