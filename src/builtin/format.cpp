@@ -383,7 +383,8 @@ static void convert(format_buffer &out, const spec_state &sp, char c, node *v) {
     case 's': {
       string_of(v);
       size_t n = v->string_length;
-      if (sp.precision > 0 && static_cast<size_t>(sp.precision) < n) n = static_cast<size_t>(sp.precision);
+      bool limited = rules.zero_precision_string ? sp.have_precision && sp.precision >= 0 : sp.precision > 0;
+      if (limited && static_cast<size_t>(sp.precision) < n) n = static_cast<size_t>(sp.precision);
       put_padded(out, sp, v->string, n);
       break;
     }

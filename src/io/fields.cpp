@@ -281,9 +281,12 @@ static ptrdiff_t count_fields(const char *text, size_t len, const char *sep) {
   if (len == 0 || seplen == 0) return static_cast<ptrdiff_t>(len);
   size_t n = 0;
   if (sep[0] == ' ') {
-    // a field starts at every non-blank after a blank
-    n = !is_blank(t[0]);
-    for (size_t i = 1; i < len; i++) n += !is_blank(t[i]) & is_blank(t[i - 1]);
+    // a field starts at every non-blank after a blank (newlines are blanks
+    // where the dialect says so)
+    const unsigned char nl = rules.newline_in_blanks ? '\n' : ' ';
+    auto blank = [nl](unsigned char c) { return is_blank(c) || c == nl; };
+    n = !blank(t[0]);
+    for (size_t i = 1; i < len; i++) n += !blank(t[i]) & blank(t[i - 1]);
   } else {
     unsigned char c = static_cast<unsigned char>(sep[0]);
     n = 1;

@@ -48,6 +48,7 @@ struct dialect_rules {
   bool unary_plus_numeric;    // +x is a number
   bool signed_number_tokens;  // "-2" after a blank or comma is one number token: -2^2 is 4, "x -1" a concatenation
   bool g_default_precision;   // %g without a precision is %.6g
+  bool zero_precision_string; // %.0s writes nothing (else the whole string)
   bool c_of_number_is_char;   // %c of a number is the character of that code
   bool wide_integer_format;   // %d and %i take 64 bits
   bool dynamic_regex_escapes; // a regex from a string decodes escapes as a literal does
@@ -86,6 +87,7 @@ constexpr dialect_rules default_dialect{
     .unary_plus_numeric = false,
     .signed_number_tokens = true,
     .g_default_precision = false,
+    .zero_precision_string = false,
     .c_of_number_is_char = false,
     .wide_integer_format = false,
     .dynamic_regex_escapes = false,
@@ -125,6 +127,7 @@ constexpr dialect_rules strict_dialect{
     .unary_plus_numeric = false,
     .signed_number_tokens = true,
     .g_default_precision = false,
+    .zero_precision_string = false,
     .c_of_number_is_char = false,
     .wide_integer_format = false,
     .dynamic_regex_escapes = false,
@@ -164,6 +167,7 @@ constexpr dialect_rules posix_dialect{
     .unary_plus_numeric = true,
     .signed_number_tokens = false,
     .g_default_precision = true,
+    .zero_precision_string = true,
     .c_of_number_is_char = true,
     .wide_integer_format = true,
     .dynamic_regex_escapes = true,
@@ -203,6 +207,7 @@ constexpr dialect_rules posix_strict_dialect{
     .unary_plus_numeric = true,
     .signed_number_tokens = false,
     .g_default_precision = true,
+    .zero_precision_string = true,
     .c_of_number_is_char = true,
     .wide_integer_format = true,
     .dynamic_regex_escapes = true,
