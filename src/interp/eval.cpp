@@ -363,13 +363,6 @@ static bool same_tree(const node *a, const node *b, int depth) {
   }
 }
 
-static bool is_special(const node *var) {
-  for (node *special : {FS_var, NF_var, RS_var, NR_var, FNR_var, FILENAME_var, OFS_var, ORS_var,
-                        OFMT_var, RLENGTH_var, RSTART_var, SUBSEP_var, IGNORECASE_var})
-    if (var == special) return true;
-  return false;
-}
-
 /*
 ** `s = s x y` and `a[k] = a[k] x`, the usual ways of collecting text, append to
 ** the target's own value when nothing else holds it, so a loop that builds a
@@ -383,7 +376,7 @@ static node *append_in_place(node *t) {
   // what the other terms must leave alone: the variable, or the whole array
   node *owner;
   if (target->kind == N_variable) {
-    if (is_special(target)) return nullptr;
+    if (is_special_var(target)) return nullptr;
     owner = target;
   } else if (target->kind == N_param) {
     owner = target;

@@ -56,8 +56,18 @@ node *param_holder(node *param);
 // null_string_node when the body ends without return.
 node *func_call(node *name_node, node *args);
 
+// The redirection of a statement or getline (an N_out_file, N_out_append,
+// N_out_command, N_in_command or N_in_file node): its target evaluated, then
+// redirect.
+struct redir;
+redir *open_redirection(node *redirection, int *error);
+
 // The N_variable of name, installing one with value when missing.
 node *install_var(const char *name, node *value);
+
+// True when var is the holder of one of the scalar special variables (FS, NF,
+// RS, NR, FNR, FILENAME, OFS, ORS, OFMT, RLENGTH, RSTART, SUBSEP, IGNORECASE).
+bool is_special_var(const node *var);
 
 // Install the special variables and fill ENVIRON.
 void init_special_vars();

@@ -326,22 +326,13 @@ static rx_pattern *separator_pattern(const char *sep) {
   bool fold = fold_wanted();
   if (fs_regex != nullptr && strcmp(fs_regex_source, sep) == 0 && fs_regex_folded == fold)
     return fs_regex;
-  if (fs_regex != nullptr) {
-    free(fs_regex->code);
-    free(fs_regex->fastmap);
-    free(fs_regex);
-    fs_regex = nullptr;
-  }
+  rx_free(fs_regex);
+  fs_regex = nullptr;
   free(fs_regex_source);
   size_t n = strlen(sep);
   fs_regex_source = static_cast<char *>(alloc_or_die(n + 1, "re_split"));
   memcpy(fs_regex_source, sep, n + 1);
-  rx_pattern *p = static_cast<rx_pattern *>(alloc_or_die(sizeof(rx_pattern), "re_split"));
-  memset(p, 0, sizeof *p);
-  p->code = static_cast<unsigned char *>(alloc_or_die(8, "re_split"));
-  p->code_size = 8;
-  p->fastmap = static_cast<char *>(alloc_or_die(256, "re_split"));
-  p->fold_table = fold ? case_fold_table : nullptr;
+  rx_pattern *p = rx_new(fold);
   if (rx_compile(sep, n, p) != nullptr) fatal_error("illegal regular expression for FS: `%s'", sep);
   fs_regex = p;
   fs_regex_folded = fold;

@@ -146,7 +146,7 @@ node *getline_op(node *tree) {
     if (in == nullptr) return temp_number(0);
   } else {
     int error = 0;
-    redir *r = redirect(tree->right, &error);
+    redir *r = open_redirection(tree->right, &error);
     in = redir_input(r);
     if (in == nullptr) return temp_number(-1);
     token = redir_token_of(r);
