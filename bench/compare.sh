@@ -8,7 +8,7 @@ set -eu
 [ $# -ge 2 ] || { echo "usage: bench/compare.sh OLD NEW [runs] [filter]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 exec python3 - "$here/workloads.tsv" "$@" <<'PY'
-import os, random, shlex, statistics, subprocess, sys, tempfile, time
+import os, random, re, shlex, statistics, subprocess, sys, tempfile, time
 
 table, old, new = sys.argv[1], sys.argv[2], sys.argv[3]
 runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
@@ -69,7 +69,7 @@ for line in open(table):
     if not line.strip() or line.startswith("#"):
         continue
     name, kind, words = line.rstrip("\n").split("\t")
-    if pick and pick not in name:
+    if pick and not re.search(pick, name):
         continue
     data = None if kind == "none" else make(kind)
     args = shlex.split(words)

@@ -91,6 +91,11 @@ node *func_call(node *name_node, node *args) {
   const char *name = name_node->string;
   node *def = find_symbol(name);
   if (def == nullptr || def->kind != N_function_def) fatal_error("function `%s' not defined", name);
+  return call_function(def, name, args);
+}
+
+node *call_function(node *def, const char *name, node *args) {
+  check_stack_depth();
   size_t n = def->left->param_slot;
   size_t base = frame_stack.size();
   frame_stack.resize(base + n, frame_slot{nullptr, nullptr, false});

@@ -7,6 +7,7 @@
 
 #include "array/array.h"
 #include "builtin/builtin.h"
+#include "interp/code.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
 #include "io/fields.h"
@@ -31,7 +32,7 @@ static bool plain_leaf(const node *t) {
 }
 
 // true when evaluating t stores nothing and releases no value held elsewhere
-static bool reads_only(const node *t) {
+bool reads_only(const node *t) {
   if (plain_leaf(t)) return true;
   if (t->kind == N_field_ref) {
     // reading $0 after a field store rebuilds it and releases the old record
@@ -50,13 +51,13 @@ static bool reads_only(const node *t) {
 
 // A claim on v that keeps it alive across another evaluation, or null when
 // v needs none (a temporary of our own, or the permanent empty value).
-static node *claim(node *v) {
+node *claim(node *v) {
   if ((v->flags & F_TEMPORARY) || v == null_string_node) return nullptr;
   return dupnode(v);
 }
 
 // Done with v: drop the claim taken on it, or release v itself.
-static void let_go(node *claimed, node *v) {
+void let_go(node *claimed, node *v) {
   if (claimed != nullptr) {
     pending_release = claimed;
     drop_ref();
@@ -67,7 +68,7 @@ static void let_go(node *claimed, node *v) {
 
 // The second operand, evaluated while the first is kept.  A next or exit in a
 // function it calls leaves by exception; the first is let go on the way out.
-static node *operand_after(node *expr, node *held, node *first) {
+node *operand_after(node *expr, node *held, node *first) {
   try {
     return operand_value(expr);
   } catch (rule_transfer &) {
@@ -82,7 +83,7 @@ static double remainder_of(double a, double b) {
   return std::fmod(a, b);
 }
 
-static double arithmetic(int kind, double a, double b) {
+double arithmetic(int kind, double a, double b) {
   switch (kind) {
     case N_multiply:
     case N_store_multiply: return a * b;
@@ -135,7 +136,7 @@ int compare_values(node *a, node *b) {
   return la == lb ? 0 : la < lb ? -1 : 1;
 }
 
-static bool comparison_holds(int kind, int c) {
+bool comparison_holds(int kind, int c) {
   switch (kind) {
     case N_cmp_eq: return c == 0;
     case N_cmp_ne: return c != 0;
@@ -157,7 +158,7 @@ static bool compare_node(node *t) {
   return comparison_holds(t->kind, c);
 }
 
-static node *concatenate(node *l, node *r) {
+node *concatenate(node *l, node *r) {
   string_of(l);
   string_of(r);
   size_t n = l->string_length + r->string_length;
@@ -231,6 +232,7 @@ static bool regex_matches(node *t) {
 
 int truth_of(node *t) {
   if (t == nullptr) return 1;
+  if (const code *c = compiled_form(t)) return c->truth(c);
   switch (t->kind) {
     case N_range: {
       node *pair = t->pair;
@@ -271,7 +273,7 @@ int truth_of(node *t) {
   return r;
 }
 
-static bool names_target(const node *t, const node *target) {
+bool names_target(const node *t, const node *target) {
   if (t == target) return true;
   return t->kind == N_param && target->kind == N_param && t->param_slot == target->param_slot;
 }
@@ -526,6 +528,7 @@ node *tree_eval(node *t) {
                   "or used in other expression context");
     default: break;
   }
+  if (const code *c = compiled_form(t)) return c->value(c);
   check_stack_depth();
   set_position(t);
   switch (t->kind) {

@@ -4,6 +4,7 @@
 
 #include "array/array.h"
 #include "builtin/builtin.h"
+#include "interp/code.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
 #include "main/globals.h"
@@ -114,7 +115,7 @@ static void run_exit(node *t) {
 
 // A private temporary copy of v for the caller of the function: a value that
 // some variable holds must not travel flagged temporary.
-static node *returned_value(node *v) {
+node *returned_value(node *v) {
   if (v->flags & F_TEMPORARY) {
     v = dupnode(v);
   } else if (v->flags & F_STRING) {
@@ -138,6 +139,7 @@ int exec_flow(node *t) {
   check_stack_depth();
   for (;;) {  // statements in tail position continue here instead of recursing
     if (t == nullptr) return FLOW_NORMAL;
+    if (const code *c = compiled_form(t)) return c->run(c);
     switch (t->kind) {
       case N_value:
       case N_variable:

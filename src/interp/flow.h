@@ -56,6 +56,31 @@ void eval_for_effect(node *t);
 // "attempt to access field %ld" below 0 and at the split limit or beyond.
 long field_number(node *expr);
 
+// Pieces of the tree evaluator that the compiled form shares.
+
+// true when evaluating t stores nothing and releases no value held elsewhere
+bool reads_only(const node *t);
+// A claim on v that keeps it alive across another evaluation, or null when v
+// needs none (a temporary of our own, or the permanent empty value).
+node *claim(node *v);
+// Done with v: drop the claim taken on it, or release v itself.
+void let_go(node *claimed, node *v);
+// The second operand, evaluated while the first is kept; on a next or exit
+// in a function it calls the first is let go on the way out.
+node *operand_after(node *expr, node *held, node *first);
+// The result of an arithmetic operator kind (or its compound store) on a and b.
+double arithmetic(int kind, double a, double b);
+// Whether a comparison kind holds for compare_values' answer c.
+bool comparison_holds(int kind, int c);
+// l and r joined, as a temporary; both are released (l may grow in place).
+node *concatenate(node *l, node *r);
+// true when t names the variable or parameter target
+bool names_target(const node *t, const node *target);
+// A private temporary copy of v for a function's caller.
+node *returned_value(node *v);
+// Call the function def (an N_function_def) under name with the argument list.
+node *call_function(node *def, const char *name, node *args);
+
 // Fix stack_floor for the running thread.
 void init_stack_guard();
 

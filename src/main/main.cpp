@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "interp/code.h"
 #include "interp/interp.h"
 #include "io/fields.h"
 #include "io/input.h"
@@ -158,6 +159,7 @@ static void plug_standard_descriptors() {
   init_argv(optind_, argc, argv, invocation_name);
 
   if (parse_program() != 0 || syntax_error_count != 0) exit(1);
+  compile_program();
   init_fields();
   if (begin_rules) exec_stmt(begin_rules);
   if (!exit_pending && (main_rules || end_rules)) process_input();
