@@ -4,6 +4,7 @@
 # the same text, and prints per workload the median wall time ratio OLD/NEW
 # (above 1: NEW is faster) and the peak memory of each.
 #   usage: bench/compare.sh OLD NEW [runs] [name-filter-regex]
+# e.g. bench/compare.sh old/yawk build/release/yawk 5 'sum-loop|fib'
 set -eu
 [ $# -ge 2 ] || { echo "usage: bench/compare.sh OLD NEW [runs] [filter]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)

@@ -9,6 +9,13 @@ command -v make >/dev/null 2>&1 || missing="$missing make"
 command -v bison >/dev/null 2>&1 || missing="$missing bison"
 command -v python3 >/dev/null 2>&1 || missing="$missing python3"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+# the manual page and packaging tests, and the split-job example
+command -v groff >/dev/null 2>&1 || missing="$missing groff-base"
+command -v man >/dev/null 2>&1 || missing="$missing man-db"
+command -v dpkg-deb >/dev/null 2>&1 || missing="$missing dpkg"
+command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$missing dpkg-dev"
+command -v file >/dev/null 2>&1 || missing="$missing file"
+command -v parallel >/dev/null 2>&1 || missing="$missing parallel"
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   echo "installing:$missing"

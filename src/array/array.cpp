@@ -146,7 +146,7 @@ assoc_scan_state *assoc_scan(node *array) {
   s->slots_left = ARRAY_BUCKETS;
   s->slot = 0;
   s->entry = t->buckets[0];
-  s->current = nullptr;
+  s->current = 0;
   s->prev_scan = nullptr;
   s->next_scan = t->scans;
   if (t->scans != nullptr) t->scans->prev_scan = s;
@@ -159,7 +159,7 @@ assoc_scan_state *assoc_scan_next(assoc_scan_state *s) {
     scan_unlink(s);
     return nullptr;
   }
-  while (s->entry == nullptr) {
+  while (s->entry == 0) {
     s->slot++;
     if (--s->slots_left == 0) {
       scan_unlink(s);
@@ -167,8 +167,8 @@ assoc_scan_state *assoc_scan_next(assoc_scan_state *s) {
     }
     s->entry = s->table->buckets[s->slot];
   }
-  s->current = s->entry->subscript;
-  s->entry = s->entry->chain_next;
+  s->current = s->entry;
+  s->entry = element_at(s->entry)->chain_next;
   return s;
 }
 
@@ -176,4 +176,6 @@ void assoc_scan_end(assoc_scan_state *s) {
   if (s != nullptr) scan_unlink(s);
 }
 
-node *current_subscript(assoc_scan_state *s) { return s->current; }
+node *current_subscript(assoc_scan_state *s) {
+  return s->current != 0 ? element_subscript(element_at(s->current)) : null_string_node;
+}

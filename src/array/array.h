@@ -43,7 +43,9 @@ extern uint64_t array_deletions;
 
 // Start a scan of the elements; null when there is none.  assoc_scan_next
 // advances it; null when done (the scan is then freed).  current_subscript
-// gives the subscript value of the element the scan is on.
+// gives the subscript value of the element the scan is on, with the kind it
+// had when the element was made: a temporary for the caller to take over, or
+// the value node the element keeps (the empty string once it is deleted).
 assoc_scan_state *assoc_scan(node *array);
 assoc_scan_state *assoc_scan_next(assoc_scan_state *scan);
 node *current_subscript(assoc_scan_state *scan);

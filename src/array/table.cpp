@@ -1,7 +1,8 @@
-// The array hash table: ordered chains for scans, and an index that finds an element without walking them.
+// The array hash table: compact elements in stable blocks, ordered chains for scans, and the indexes that find an element without walking them.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "array/table.h"
 #include "interp/interp.h"
@@ -20,39 +21,78 @@
 **     one: a second would have been found instead of made);
 **   - the newest element with the same bytes that is compared by bytes: any
 **     element when the subscript looked for is not numeric, else one that is
-**     not numeric itself (or is the very same value node).
-** The number index answers the first question, the text index the second.
+**     not numeric itself (or keeps the very same value node).
+** The text index holds every element.  A numeric element whose subscript is
+** the plain digits of a whole number (KEY_INTEGER, by far the most common) is
+** found by number through the text index under those digits; any other
+** numeric element (KEY_OTHER) keeps its subscript node and sits in the number
+** index.
 */
 
 uint64_t array_deletions = 0;
 
-static uint64_t element_seq = 0;
+// Element storage: blocks of BLOCK_SIZE records that never move, a free list
+// through chain_next.
+constexpr unsigned BLOCK_SHIFT = 12;
+constexpr size_t BLOCK_SIZE = size_t(1) << BLOCK_SHIFT;
+// never destroyed: elements stay reachable until the process ends
+static std::vector<element *> &blocks = *new std::vector<element *>;
+static size_t used_in_last = BLOCK_SIZE;  // records handed out of the newest block
+static elem_id free_elements = 0;
 
-// elements come from blocks and go back to a free list
-constexpr size_t ELEMENT_BLOCK = 256;
-static element *free_elements = nullptr;
-
-static element *element_alloc() {
-  if (free_elements == nullptr) {
-    auto *block = static_cast<element *>(alloc_or_die(sizeof(element) * ELEMENT_BLOCK, "assoc_lookup"));
-    for (size_t i = 0; i < ELEMENT_BLOCK; i++) {
-      block[i].chain_next = free_elements;
-      free_elements = &block[i];
-    }
-  }
-  element *e = free_elements;
-  free_elements = e->chain_next;
-  return e;
+element *element_at(elem_id id) {
+  id--;
+  return &blocks[id >> BLOCK_SHIFT][id & (BLOCK_SIZE - 1)];
 }
 
-static void element_free(element *e) {
-  e->chain_next = free_elements;
-  e->subscript = nullptr;
+static elem_id element_alloc() {
+  if (free_elements != 0) {
+    elem_id id = free_elements;
+    free_elements = element_at(id)->chain_next;
+    return id;
+  }
+  if (used_in_last == BLOCK_SIZE) {
+    if (blocks.size() >= (size_t(UINT32_MAX) >> BLOCK_SHIFT)) alloc_or_die(SIZE_MAX / 2, "assoc_lookup");
+    blocks.push_back(static_cast<element *>(alloc_or_die(sizeof(element) * BLOCK_SIZE, "assoc_lookup")));
+    used_in_last = 0;
+  }
+  return static_cast<elem_id>(((blocks.size() - 1) << BLOCK_SHIFT) + used_in_last++ + 1);
+}
+
+static void element_free(elem_id id) {
+  element *e = element_at(id);
   e->value = nullptr;
-  free_elements = e;
+  e->chain_next = free_elements;
+  free_elements = id;
+}
+
+// the number that plain digits stand for (optional '-', no leading zero, 32-bit range), else -1
+static int64_t plain_digits_value(const char *s, size_t len) {
+  if (len == 0 || len > 11) return -1;
+  size_t i = s[0] == '-' ? 1 : 0;
+  if (i == len || s[i] < '0' || s[i] > '9' || (s[i] == '0' && len != 1)) return -1;
+  int64_t v = 0;
+  for (; i < len; i++) {
+    if (s[i] < '0' || s[i] > '9') return -1;
+    v = v * 10 + (s[i] - '0');
+  }
+  if (s[0] == '-') v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return -1;
+  return static_cast<int64_t>(static_cast<uint32_t>(static_cast<int32_t>(v)));
 }
 
 uint64_t text_hash_of(const char *s, size_t len) {
+  int64_t digits = plain_digits_value(s, len);
+  if (digits >= 0) {
+    // neighbouring whole numbers share a run of eight slots, so that filling
+    // or reading an array in order stays within a few cache lines
+    uint64_t g = static_cast<uint64_t>(digits) >> 3;
+    g *= 0x9e3779b97f4a7c15ULL;
+    g ^= g >> 29;
+    g *= 0xbf58476d1ce4e5b9ULL;
+    g ^= g >> 32;
+    return (g & ~uint64_t(7)) | (static_cast<uint64_t>(digits) & 7);
+  }
   const uint64_t m = 0xc6a4a7935bd1e995ULL;
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ (len * m);
   size_t i = 0;
@@ -91,18 +131,29 @@ static uint64_t number_hash(double key, unsigned bucket) {
 
 constexpr size_t INDEX_START = 8;
 
-static element **slots_alloc(size_t n) {
-  auto *s = static_cast<element **>(alloc_or_die(n * sizeof(element *), "assoc_lookup"));
-  memset(s, 0, n * sizeof(element *));
+static elem_id *slots_alloc(size_t n) {
+  auto *s = static_cast<elem_id *>(alloc_or_die(n * sizeof(elem_id), "assoc_lookup"));
+  memset(s, 0, n * sizeof(elem_id));
   return s;
 }
+
+static uint64_t *text_slots_alloc(size_t n) {
+  auto *s = static_cast<uint64_t *>(alloc_or_die(n * sizeof(uint64_t), "assoc_lookup"));
+  memset(s, 0, n * sizeof(uint64_t));
+  return s;
+}
+
+// a text-index slot: the hash's low half above the element number
+static uint64_t text_slot(uint32_t h, elem_id id) { return (uint64_t(h) << 32) | id; }
+static uint32_t slot_hash(uint64_t v) { return static_cast<uint32_t>(v >> 32); }
+static elem_id slot_id(uint64_t v) { return static_cast<elem_id>(v); }
 
 assoc_table *table_of(node *array) {
   if (array->array_table == nullptr || array->kind != N_array_variable) {
     if (array->array_table == nullptr) {
       auto *t = static_cast<assoc_table *>(alloc_or_die(sizeof(assoc_table), "assoc_lookup"));
       memset(t, 0, sizeof *t);
-      t->text_slots = slots_alloc(INDEX_START);
+      t->text_slots = text_slots_alloc(INDEX_START);
       t->text_mask = INDEX_START - 1;
       t->num_slots = slots_alloc(INDEX_START);
       t->num_mask = INDEX_START - 1;
@@ -113,12 +164,27 @@ assoc_table *table_of(node *array) {
   return array->array_table;
 }
 
-static bool same_text(const element *e, const node *s, uint64_t h) {
-  size_t len = s->string_length;
-  if (e->text_hash != h || e->key_len != len) return false;
-  if (len <= KEY_PREFIX) return memcmp(e->key_prefix, s->string, len) == 0;
-  return memcmp(e->key_prefix, s->string, KEY_PREFIX) == 0 &&
-         memcmp(e->subscript->string + KEY_PREFIX, s->string + KEY_PREFIX, len - KEY_PREFIX) == 0;
+// the subscript bytes an element keeps
+static const char *key_bytes(const element *e, size_t *len) {
+  if (e->key_kind == KEY_OTHER) {
+    *len = e->extra->subscript->string_length;
+    return e->extra->subscript->string;
+  }
+  if (e->long_key) {
+    memcpy(len, e->long_bytes, sizeof *len);
+    return e->long_bytes + sizeof *len;
+  }
+  *len = e->key_len;
+  return e->bytes;
+}
+
+static uint32_t short_length(size_t len) { return len < UINT32_MAX ? static_cast<uint32_t>(len) : UINT32_MAX; }
+
+static bool same_text(const element *e, const char *s, size_t len) {
+  if (e->key_len != short_length(len)) return false;
+  size_t have;
+  const char *p = key_bytes(e, &have);
+  return have == len && memcmp(p, s, len) == 0;
 }
 
 static bool is_numeric_value(const node *s) {
@@ -130,67 +196,173 @@ static double number_key(node *s) {
   return x == 0 ? 0.0 : x;  // -0 and 0 are one number
 }
 
-element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
-  element *e = t->text_slots[h & t->text_mask];
-  if (!is_numeric_value(s)) {
-    for (; e != nullptr; e = e->text_next)
-      if (same_text(e, s, h)) return e;
-    return nullptr;
+// the plain digits of a whole number of the 32-bit range; 0 when x is not one
+static size_t integer_digits(double x, char out[12]) {
+  if (!(x >= INT32_MIN && x <= INT32_MAX) || static_cast<double>(static_cast<int32_t>(x)) != x) return 0;
+  int64_t v = static_cast<int32_t>(x);
+  char rev[12];
+  size_t n = 0;
+  uint64_t u = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+  do {
+    rev[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  size_t len = 0;
+  if (v < 0) out[len++] = '-';
+  while (n > 0) out[len++] = rev[--n];
+  return len;
+}
+
+// the number of a KEY_INTEGER element
+static double integer_key(const element *e) {
+  int64_t v = 0;
+  size_t i = e->bytes[0] == '-' ? 1 : 0;
+  for (size_t j = i; j < e->key_len; j++) v = v * 10 + (e->bytes[j] - '0');
+  return static_cast<double>(i ? -v : v);
+}
+
+// whether a numeric subscript with number key is kept as KEY_INTEGER
+static bool plain_integer(const node *s, double key) {
+  if (s->string_length > 11 || ((s->flags & F_NUMBER) && std::signbit(s->number))) return false;
+  char digits[12];
+  size_t n = integer_digits(key, digits);
+  return n != 0 && n == s->string_length && memcmp(digits, s->string, n) == 0;
+}
+
+// the newer of two distinct elements of bucket b
+static element *newer_of(assoc_table *t, unsigned b, element *x, element *y) {
+  for (elem_id id = t->buckets[b]; id != 0;) {
+    element *e = element_at(id);
+    if (e == x || e == y) return e;
+    id = e->chain_next;
   }
-  element *by_text = nullptr;
-  for (; e != nullptr; e = e->text_next) {
-    if ((!e->numeric || e->subscript == s) && same_text(e, s, h)) {
-      by_text = e;
-      break;
+  return x;
+}
+
+// keep the newer of a candidate found before and one found now (same bytes, so the same bucket)
+static void keep_newer(assoc_table *t, element *&kept, element *found) {
+  kept = kept == nullptr ? found : newer_of(t, found->bucket, kept, found);
+}
+
+element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
+  uint32_t h32 = static_cast<uint32_t>(h);
+  const char *text = s->string;
+  size_t len = s->string_length;
+  size_t mask = t->text_mask;
+  const uint64_t *slots = t->text_slots;
+  // elements with the same bytes end the probe sequence's cluster in no
+  // particular order: every match is looked at, and the newest kept
+  if (!is_numeric_value(s)) {
+    element *found = nullptr;
+    size_t i = h & mask;
+    for (; slots[i] != 0; i = (i + 1) & mask) {
+      if (slot_hash(slots[i]) != h32) continue;
+      element *e = element_at(slot_id(slots[i]));
+      if (same_text(e, text, len)) keep_newer(t, found, e);
     }
+    t->miss_hash = h;
+    t->miss_slot = i;
+    t->miss_valid = true;
+    return found;
   }
   double key = number_key(s);
-  element *by_number = nullptr;
-  if (std::isfinite(key)) {
-    for (e = t->num_slots[number_hash(key, b) & t->num_mask]; e != nullptr; e = e->num_next) {
-      if (e->bucket == b && e->key == key) {
-        by_number = e;
-        break;
+  bool finite = std::isfinite(key);
+  element *by_text = nullptr, *by_number = nullptr;
+  size_t i = h & mask;
+  for (; slots[i] != 0; i = (i + 1) & mask) {
+    if (slot_hash(slots[i]) != h32) continue;
+    element *e = element_at(slot_id(slots[i]));
+    if (!same_text(e, text, len)) continue;
+    if (e->key_kind == KEY_INTEGER) {
+      if (finite && integer_key(e) == key) by_number = e;
+    } else if (e->key_kind == KEY_TEXT || e->extra->subscript == s) {
+      keep_newer(t, by_text, e);
+    }
+  }
+  t->miss_hash = h;
+  t->miss_slot = i;
+  t->miss_valid = true;
+  if (finite && by_number == nullptr) {
+    char digits[12];
+    size_t n = integer_digits(key, digits);
+    if (n != 0 && !(n == len && memcmp(digits, text, n) == 0)) {
+      // the plain digits of the number differ from the text: look for them too
+      uint64_t dh = text_hash_of(digits, n);
+      uint32_t dh32 = static_cast<uint32_t>(dh);
+      for (size_t i = dh & mask; slots[i] != 0; i = (i + 1) & mask) {
+        if (slot_hash(slots[i]) != dh32) continue;
+        element *e = element_at(slot_id(slots[i]));
+        if (e->key_kind == KEY_INTEGER && e->bucket == b && same_text(e, digits, n)) {
+          by_number = e;
+          break;
+        }
+      }
+    }
+    if (by_number == nullptr && t->num_count != 0) {
+      for (elem_id d = t->num_slots[number_hash(key, b) & t->num_mask]; d != 0;) {
+        element *e = element_at(d);
+        if (e->bucket == b && e->extra->key == key) {
+          by_number = e;
+          break;
+        }
+        d = e->extra->num_next;
       }
     }
   }
   if (by_text == nullptr) return by_number;
-  if (by_number == nullptr) return by_text;
-  return by_text->seq > by_number->seq ? by_text : by_number;
+  if (by_number == nullptr || by_number == by_text) return by_text;
+  return newer_of(t, b, by_text, by_number);
 }
 
-// Double the text index; the elements of one old slot keep their order.
+// put an element into a free slot of the text index
+static void text_place(uint64_t *slots, size_t mask, uint64_t v) {
+  size_t i = slot_hash(v) & mask;
+  while (slots[i] != 0) i = (i + 1) & mask;
+  slots[i] = v;
+}
+
+// Double the text index.
 static void grow_text_index(assoc_table *t) {
   size_t old_n = t->text_mask + 1, n = old_n * 2;
-  element **slots = slots_alloc(n);
-  for (size_t i = 0; i < old_n; i++) {
-    element *lo_tail = nullptr, *hi_tail = nullptr;
-    for (element *e = t->text_slots[i], *next; e != nullptr; e = next) {
-      next = e->text_next;
-      e->text_next = nullptr;
-      size_t j = e->text_hash & (n - 1);
-      element *&tail = j == i ? lo_tail : hi_tail;
-      if (tail == nullptr)
-        slots[j] = e;
-      else
-        tail->text_next = e;
-      tail = e;
-    }
-  }
+  uint64_t *slots = text_slots_alloc(n);
+  for (size_t i = 0; i < old_n; i++)
+    if (t->text_slots[i] != 0) text_place(slots, n - 1, t->text_slots[i]);
   free(t->text_slots);
   t->text_slots = slots;
   t->text_mask = n - 1;
 }
 
+// Take element id out of the text index, moving later members of its cluster back.
+static void text_unplace(assoc_table *t, uint32_t h, elem_id id) {
+  t->miss_valid = false;  // moving members back can open a gap before that slot
+  uint64_t *slots = t->text_slots;
+  size_t mask = t->text_mask;
+  size_t i = h & mask;
+  while (slot_id(slots[i]) != id) i = (i + 1) & mask;
+  for (size_t j = i;;) {
+    slots[i] = 0;
+    for (;;) {
+      j = (j + 1) & mask;
+      if (slots[j] == 0) return;
+      size_t home = slot_hash(slots[j]) & mask;
+      // slots[j] may move to i when its home is not cyclically in (i, j]
+      if (i <= j ? (home <= i || home > j) : (home <= i && home > j)) break;
+    }
+    slots[i] = slots[j];
+    i = j;
+  }
+}
+
 static void grow_num_index(assoc_table *t) {
   size_t old_n = t->num_mask + 1, n = old_n * 2;
-  element **slots = slots_alloc(n);
+  elem_id *slots = slots_alloc(n);
   for (size_t i = 0; i < old_n; i++) {
-    for (element *e = t->num_slots[i], *next; e != nullptr; e = next) {
-      next = e->num_next;
-      size_t j = number_hash(e->key, e->bucket) & (n - 1);
-      e->num_next = slots[j];
-      slots[j] = e;
+    for (elem_id id = t->num_slots[i], next; id != 0; id = next) {
+      element *e = element_at(id);
+      next = e->extra->num_next;
+      size_t j = number_hash(e->extra->key, e->bucket) & (n - 1);
+      e->extra->num_next = slots[j];
+      slots[j] = id;
     }
   }
   free(t->num_slots);
@@ -199,98 +371,138 @@ static void grow_num_index(assoc_table *t) {
 }
 
 element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
-  element *e = element_alloc();
-  bool numeric = is_numeric_value(s);
-  e->key = numeric ? number_key(s) : 0;
-  e->subscript = dupnode(s);
-  e->value = null_string_node;
-  e->text_hash = h;
-  e->key_len = s->string_length;
-  memcpy(e->key_prefix, s->string, s->string_length < KEY_PREFIX ? s->string_length : KEY_PREFIX);
-  e->seq = ++element_seq;
+  elem_id id = element_alloc();
+  element *e = element_at(id);
+  size_t len = s->string_length;
+  e->key_len = short_length(len);
   e->bucket = static_cast<uint8_t>(b);
-  e->numeric = numeric;
-  e->in_num_index = numeric && std::isfinite(e->key);
+  e->had_number = (s->flags & F_NUMBER) != 0;
+  e->long_key = 0;
+  e->value = null_string_node;
+  double key = 0;
+  if (!is_numeric_value(s))
+    e->key_kind = KEY_TEXT;
+  else
+    e->key_kind = plain_integer(s, key = number_key(s)) ? KEY_INTEGER : KEY_OTHER;
+  if (e->key_kind == KEY_OTHER) {
+    auto *x = static_cast<element_extra *>(alloc_or_die(sizeof(element_extra), "assoc_lookup"));
+    x->subscript = dupnode(s);
+    x->key = key;
+    x->num_next = 0;
+    x->in_num_index = std::isfinite(key);
+    e->extra = x;
+  } else {
+    if (len <= KEY_INLINE) {
+      memcpy(e->bytes, s->string, len);
+    } else {
+      e->long_key = 1;
+      e->long_bytes = static_cast<char *>(alloc_or_die(sizeof(size_t) + len, "assoc_lookup"));
+      memcpy(e->long_bytes, &len, sizeof len);
+      memcpy(e->long_bytes + sizeof len, s->string, len);
+    }
+    release_temp(s);
+  }
 
-  e->chain_prev = nullptr;
+  e->chain_prev = 0;
   e->chain_next = t->buckets[b];
-  if (e->chain_next != nullptr) e->chain_next->chain_prev = e;
-  t->buckets[b] = e;
+  if (e->chain_next != 0) element_at(e->chain_next)->chain_prev = id;
+  t->buckets[b] = id;
 
-  if (++t->count > t->text_mask + 1) grow_text_index(t);
-  element **ts = &t->text_slots[h & t->text_mask];
-  e->text_next = *ts;
-  *ts = e;
+  // at most three quarters full, so that a miss ends quickly
+  if (++t->count > (t->text_mask + 1) / 4 * 3) {
+    grow_text_index(t);
+    t->miss_valid = false;
+  }
+  uint64_t v = text_slot(static_cast<uint32_t>(h), id);
+  if (t->miss_valid && t->miss_hash == h && t->text_slots[t->miss_slot] == 0)
+    t->text_slots[t->miss_slot] = v;  // where the lookup that missed ended
+  else
+    text_place(t->text_slots, t->text_mask, v);
 
-  if (e->in_num_index) {
+  if (e->key_kind == KEY_OTHER && e->extra->in_num_index) {
     if (++t->num_count > t->num_mask + 1) grow_num_index(t);
-    element **ns = &t->num_slots[number_hash(e->key, b) & t->num_mask];
-    e->num_next = *ns;
-    *ns = e;
+    elem_id *ns = &t->num_slots[number_hash(key, b) & t->num_mask];
+    e->extra->num_next = *ns;
+    *ns = id;
   }
   return e;
 }
 
-void table_remove(assoc_table *t, element *e) {
-  for (assoc_scan_state *s = t->scans; s != nullptr; s = s->next_scan)
-    if (s->entry == e) s->entry = e->chain_next;
+// the number of an element of t: its neighbour in the chain, or the bucket head, holds it
+static elem_id id_of(assoc_table *t, const element *e) {
+  return e->chain_prev != 0 ? element_at(e->chain_prev)->chain_next : t->buckets[e->bucket];
+}
 
-  if (e->chain_prev != nullptr)
-    e->chain_prev->chain_next = e->chain_next;
-  else
-    t->buckets[e->bucket] = e->chain_next;
-  if (e->chain_next != nullptr) e->chain_next->chain_prev = e->chain_prev;
-
-  element **p = &t->text_slots[e->text_hash & t->text_mask];
-  while (*p != e) p = &(*p)->text_next;
-  *p = e->text_next;
-  t->count--;
-
-  if (e->in_num_index) {
-    p = &t->num_slots[number_hash(e->key, e->bucket) & t->num_mask];
-    while (*p != e) p = &(*p)->num_next;
-    *p = e->num_next;
-    t->num_count--;
+// release what an element holds and give its record back
+static void element_release(elem_id id) {
+  element *e = element_at(id);
+  if (e->key_kind == KEY_OTHER) {
+    pending_release = e->extra->subscript;
+    drop_ref();
+    free(e->extra);
+  } else if (e->long_key) {
+    free(e->long_bytes);
   }
-
-  pending_release = e->subscript;
-  drop_ref();
   pending_release = e->value;
   drop_ref();
-  element_free(e);
+  element_free(id);
+}
+
+void table_remove(assoc_table *t, element *e) {
+  elem_id id = id_of(t, e);
+  for (assoc_scan_state *s = t->scans; s != nullptr; s = s->next_scan) {
+    if (s->entry == id) s->entry = e->chain_next;
+    if (s->current == id) s->current = 0;
+  }
+
+  if (e->chain_prev != 0)
+    element_at(e->chain_prev)->chain_next = e->chain_next;
+  else
+    t->buckets[e->bucket] = e->chain_next;
+  if (e->chain_next != 0) element_at(e->chain_next)->chain_prev = e->chain_prev;
+
+  size_t len;
+  const char *bytes = key_bytes(e, &len);
+  text_unplace(t, static_cast<uint32_t>(text_hash_of(bytes, len)), id);
+  t->count--;
+
+  if (e->key_kind == KEY_OTHER && e->extra->in_num_index) {
+    elem_id *p = &t->num_slots[number_hash(e->extra->key, e->bucket) & t->num_mask];
+    while (*p != id) p = &element_at(*p)->extra->num_next;
+    *p = e->extra->num_next;
+    t->num_count--;
+  }
+  element_release(id);
   array_deletions++;
 }
 
 void table_clear(assoc_table *t) {
-  for (assoc_scan_state *s = t->scans; s != nullptr; s = s->next_scan) s->entry = nullptr;
+  for (assoc_scan_state *s = t->scans; s != nullptr; s = s->next_scan) s->entry = s->current = 0;
   for (int b = 0; b < ARRAY_BUCKETS; b++) {
-    for (element *e = t->buckets[b], *next; e != nullptr; e = next) {
-      next = e->chain_next;
-      pending_release = e->subscript;
-      drop_ref();
-      pending_release = e->value;
-      drop_ref();
-      element_free(e);
+    for (elem_id id = t->buckets[b], next; id != 0; id = next) {
+      next = element_at(id)->chain_next;
+      element_release(id);
     }
-    t->buckets[b] = nullptr;
+    t->buckets[b] = 0;
   }
   // a big index is not kept for an array that is refilled small (split per record)
   if (t->text_mask + 1 > 64) {
     free(t->text_slots);
-    t->text_slots = slots_alloc(INDEX_START);
+    t->text_slots = text_slots_alloc(INDEX_START);
     t->text_mask = INDEX_START - 1;
   } else {
-    memset(t->text_slots, 0, (t->text_mask + 1) * sizeof(element *));
+    memset(t->text_slots, 0, (t->text_mask + 1) * sizeof(uint64_t));
   }
   if (t->num_mask + 1 > 64) {
     free(t->num_slots);
     t->num_slots = slots_alloc(INDEX_START);
     t->num_mask = INDEX_START - 1;
   } else {
-    memset(t->num_slots, 0, (t->num_mask + 1) * sizeof(element *));
+    memset(t->num_slots, 0, (t->num_mask + 1) * sizeof(elem_id));
   }
   t->count = 0;
   t->num_count = 0;
+  t->miss_valid = false;
   array_deletions++;
 }
 
@@ -301,8 +513,26 @@ void table_free(assoc_table *t) {
   free(t);
 }
 
+node *element_subscript(element *e) {
+  if (e->key_kind == KEY_OTHER) return e->extra->subscript;
+  size_t len;
+  const char *p = key_bytes(e, &len);
+  node *v = temp_string(p, len);
+  if (e->key_kind == KEY_INTEGER && e->had_number) {
+    v->number = integer_key(e);
+    v->flags |= F_NUMBER;
+  }
+  return v;
+}
+
 element *chain_walk_find(assoc_table *t, node *s, unsigned b) {
-  for (element *e = t->buckets[b]; e != nullptr; e = e->chain_next)
-    if (compare_values(e->subscript, s) == 0) return e;
+  for (elem_id id = t->buckets[b]; id != 0;) {
+    element *e = element_at(id);
+    node *k = element_subscript(e);
+    int c = compare_values(k, s);
+    release_temp(k);
+    if (c == 0) return e;
+    id = e->chain_next;
+  }
   return nullptr;
 }

@@ -1,4 +1,4 @@
-// The inside of an array: element records, the 127 ordered chains, the lookup index and open scans.
+// The inside of an array: compact element records, the 127 ordered chains, the lookup indexes and open scans.
 #ifndef YAWK_ARRAY_TABLE_H
 #define YAWK_ARRAY_TABLE_H
 
@@ -9,34 +9,55 @@
 
 struct node;
 
-// One element.  The chains fix the order of a scan (buckets 0..126, newest
-// first within a bucket); the two index links make lookup O(1) on average.
-constexpr size_t KEY_PREFIX = 16;
+// Elements are numbered from 1 (0 is "none") and live in blocks that never
+// move, so a value slot's address stays valid while the element exists.
+using elem_id = uint32_t;
 
+// How an element keeps its subscript.
+enum : uint8_t {
+  KEY_TEXT = 0,     // compared by bytes: the subscript neither was a number nor looked like one
+  KEY_INTEGER = 1,  // numeric, a whole number of the 32-bit range written as its plain digits
+  KEY_OTHER = 2,    // any other numeric subscript: the value node itself is kept (in extra)
+};
+
+constexpr size_t KEY_INLINE = 16;  // subscripts up to this many bytes live in the element
+
+// what a numeric subscript that is not plain digits keeps
+struct element_extra {
+  node *subscript;  // the subscript value as it was when the element was made
+  double key;       // its number (-0 taken as 0)
+  elem_id num_next; // next element in the same number-index slot
+  bool in_num_index;
+};
+
+// One element: 40 bytes.  The chains fix the order of a scan (buckets 0..126,
+// newest first within a bucket); the text index finds an element by its
+// subscript's bytes, the number index (KEY_OTHER elements only) by number.
 struct element {
-  // what a lookup reads comes first, in one cache line
-  element *text_next;   // next element in the same text-index slot (newest first)
-  uint64_t text_hash;   // hash of the subscript's bytes
-  size_t key_len;       // the subscript's length
-  char key_prefix[KEY_PREFIX];  // its first bytes, so that most compares stay here
-  node *subscript;      // the subscript value as it was when the element was made
-  node *value;          // the element's value; null_string_node when made
-  uint8_t bucket;       // 0..126
-  uint8_t numeric;      // the subscript was a number or looked like one when the element was made
-  uint8_t in_num_index; // numeric with a finite number
-  element *chain_next;  // next element of the same bucket (older)
-  element *chain_prev;  // previous element of the same bucket (newer), null at the head
-  element *num_next;    // next element in the same number-index slot
-  uint64_t seq;         // creation number: larger is newer
-  double key;           // the subscript's number, for a numeric subscript
+  elem_id chain_next;  // next (older) element of the bucket
+  elem_id chain_prev;  // previous (newer) element of the bucket, 0 at the head
+  uint32_t key_len;    // the subscript's length (its full length is in the long key when larger)
+  uint8_t bucket;      // 0..126
+  uint8_t key_kind;    // KEY_TEXT, KEY_INTEGER or KEY_OTHER
+  uint8_t had_number;  // KEY_INTEGER: the subscript carried a current number
+  uint8_t long_key;    // the bytes live in a separate block (KEY_TEXT longer than KEY_INLINE)
+  union {
+    char bytes[KEY_INLINE];  // the subscript's bytes (KEY_TEXT and KEY_INTEGER, when short)
+    char *long_bytes;        // a copy of a longer subscript's bytes (KEY_TEXT)
+    element_extra *extra;    // KEY_OTHER
+  };
+  node *value;  // the element's value; null_string_node when made
 };
 
 struct assoc_table {
-  element *buckets[ARRAY_BUCKETS];
+  elem_id buckets[ARRAY_BUCKETS];
   size_t count;            // elements in the table
-  element **text_slots;    // text index: elements by subscript bytes, newest first per slot
+  uint64_t *text_slots;    // text index, open addressing: (hash << 32 | element), 0 empty
   size_t text_mask;        // slots - 1 (a power of two minus one)
-  element **num_slots;     // number index: numeric elements by (bucket, number)
+  uint64_t miss_hash;      // the hash whose probe sequence last ended at the empty slot miss_slot
+  size_t miss_slot;
+  bool miss_valid;         // no removal, clearing or growth since
+  elem_id *num_slots;      // number index: KEY_OTHER elements with a finite number, by (bucket, number)
   size_t num_mask;
   size_t num_count;
   assoc_scan_state *scans;  // scans in progress over this table
@@ -44,13 +65,16 @@ struct assoc_table {
 
 struct assoc_scan_state {
   assoc_table *table;
-  int slots_left;  // buckets not yet finished
-  int slot;        // the bucket being walked
-  element *entry;  // the element to hand out next
-  node *current;   // the subscript handed out last
+  int slots_left;   // buckets not yet finished
+  int slot;         // the bucket being walked
+  elem_id entry;    // the element to hand out next
+  elem_id current;  // the element handed out last (0 once it is deleted)
   assoc_scan_state *next_scan;
   assoc_scan_state *prev_scan;
 };
+
+// the element record of a number (not 0)
+element *element_at(elem_id id);
 
 // The array variable an array operand stands for: a parameter is taken from
 // the current call frame; a function name is fatal.
@@ -64,10 +88,11 @@ assoc_table *table_of(node *array);
 // would find, given that an element's subscript keeps the kind it had.
 element *table_find(assoc_table *t, node *subscript, unsigned b, uint64_t text_hash);
 
-// A new element for subscript (taken over with dupnode) at the head of bucket b.
+// A new element for the subscript value (string form current; a temporary is
+// released) at the head of bucket b.
 element *table_insert(assoc_table *t, node *subscript, unsigned b, uint64_t text_hash);
 
-// Unlink an element from its chain and the index, step open scans past it,
+// Unlink an element from its chain and the indexes, step open scans past it,
 // release its subscript and value and free it.
 void table_remove(assoc_table *t, element *e);
 
@@ -76,6 +101,10 @@ void table_clear(assoc_table *t);
 
 // Remove every element and free the table itself.
 void table_free(assoc_table *t);
+
+// A value for the element's subscript with the kind it had when the element
+// was made: the kept node itself (KEY_OTHER) or a new temporary.
+node *element_subscript(element *e);
 
 // hash of a subscript's bytes for the index
 uint64_t text_hash_of(const char *s, size_t len);

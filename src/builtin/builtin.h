@@ -22,6 +22,7 @@ void write_value(node *value, FILE *stream);
 node *do_atan2(node *args);
 node *do_cos(node *args);
 node *do_exp(node *args);
+node *do_fflush(node *args);
 node *do_index(node *args);
 node *do_int(node *args);
 node *do_length(node *args);

@@ -1,4 +1,4 @@
-// The format engine behind sprintf and printf: conversions c s d u o x e f g.
+// The format engine behind sprintf and printf: conversions c s d i u o x X e E f F g G.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -115,8 +115,16 @@ struct spec_state {
   bool have_precision = false;
   bool left = false;
   bool alternate = false;
-  bool long_flag = false;
+  bool plus = false;   // '+': a sign on every signed conversion
+  bool space = false;  // ' ': a space where '+' would put a plus
   char fill = ' ';
+  // where the width and precision came from: digits, or a '*' taking an argument
+  bool width_digits = false;
+  bool width_star = false;
+  bool precision_digits = false;
+  bool precision_star = false;
+  char length = 0;        // the length modifier's letter, accepted and ignored
+  bool length_doubled = false;
 };
 
 // the text of c and s, padded with spaces to the width
@@ -127,47 +135,90 @@ static void put_padded(format_buffer &out, const spec_state &sp, const char *tex
   if (width > n && sp.left) append_fill(out, ' ', width - n);
 }
 
-// zero filling goes between a minus sign and the digits: write the sign now
+static bool is_sign(char c) { return c == '-' || c == '+' || c == ' '; }
+
+// zero filling goes between a sign and the digits: write the sign now
 static void put_sign_first(format_buffer &out, const spec_state &sp, const char *&text,
                            size_t &width, size_t &n) {
-  if (sp.fill == '0' && text[0] == '-') {
-    append(out, "-", 1);
+  if (sp.fill == '0' && n > 0 && is_sign(text[0])) {
+    append(out, text, 1);
     text++;
     width--;
     n--;
   }
 }
 
-// the digits of an integer conversion (sign included), filled to the width
-static void put_integer(format_buffer &out, const spec_state &sp, const char *text, size_t n) {
+// An integer conversion: prefix (sign or 0x), zeros up to the precision, the
+// digits, filled to the width.  The '0' fill goes after the prefix and is
+// not used when a precision is given.
+static void put_integer(format_buffer &out, const spec_state &sp, const char *prefix,
+                        size_t prefix_n, size_t zeros, const char *digits, size_t n) {
   size_t width = sp.width > 0 ? static_cast<size_t>(sp.width) : 0;
-  if (width > n && !sp.left) {
-    put_sign_first(out, sp, text, width, n);
-    append_fill(out, sp.fill, width - n);
-    width = n;
-  }
-  append(out, text, n);
-  if (width > n) append_fill(out, ' ', width - n);
+  size_t body = prefix_n + zeros + n;
+  size_t pad = width > body ? width - body : 0;
+  bool zero_pad = sp.fill == '0' && !sp.left && !sp.have_precision;
+  if (pad > 0 && !sp.left && !zero_pad) append_fill(out, ' ', pad);
+  append(out, prefix, prefix_n);
+  if (zero_pad) zeros += pad;
+  append_fill(out, '0', zeros);
+  append(out, digits, n);
+  if (pad > 0 && sp.left) append_fill(out, ' ', pad);
 }
 
+// d (i taken as d), u, o, x and X of the 32-bit integer value
 static void put_digits(format_buffer &out, const spec_state &sp, char letter, uint32_t bits) {
-  static constexpr char digit_table[] = "0123456789abcdef";
+  static constexpr char lower_digits[] = "0123456789abcdef";
+  static constexpr char upper_digits[] = "0123456789ABCDEF";
+  const char *digit_table = letter == 'X' ? upper_digits : lower_digits;
   char scratch[16];
   char *end = scratch + sizeof scratch;
   char *p = end;
   bool negative = false;
   uint32_t value = bits;
-  unsigned base = letter == 'o' ? 8 : letter == 'x' ? 16 : 10;
+  unsigned base = letter == 'o' ? 8 : letter == 'x' || letter == 'X' ? 16 : 10;
   if (letter == 'd' && static_cast<int32_t>(bits) < 0) {
     negative = true;
     value = 0u - bits;  // the magnitude; -2147483648 stays 2147483648
   }
-  do {
-    *--p = digit_table[value % base];
-    value /= base;
-  } while (value != 0);
-  if (negative) *--p = '-';
-  put_integer(out, sp, p, static_cast<size_t>(end - p));
+  // a precision of 0 gives no digits for the value 0
+  if (!(sp.have_precision && sp.precision == 0 && value == 0)) {
+    do {
+      *--p = digit_table[value % base];
+      value /= base;
+    } while (value != 0);
+  }
+  size_t n = static_cast<size_t>(end - p);
+  size_t zeros = sp.have_precision && static_cast<size_t>(sp.precision) > n
+                     ? static_cast<size_t>(sp.precision) - n
+                     : 0;
+  char prefix[2];
+  size_t prefix_n = 0;
+  if (letter == 'd') {
+    if (negative)
+      prefix[prefix_n++] = '-';
+    else if (sp.plus)
+      prefix[prefix_n++] = '+';
+    else if (sp.space)
+      prefix[prefix_n++] = ' ';
+  } else if (sp.alternate) {
+    if (letter == 'o' && zeros == 0 && (n == 0 || *p != '0')) {
+      zeros = 1;  // the first digit of an alternate octal is always 0
+    } else if (letter != 'o' && letter != 'u' && bits != 0) {
+      prefix[prefix_n++] = '0';
+      prefix[prefix_n++] = letter;
+    }
+  }
+  put_integer(out, sp, prefix, prefix_n, zeros, p, n);
+}
+
+// the flags a C library conversion is given: '-', '+', ' ', '#' and '0'
+static char *put_flags(char *s, const spec_state &sp) {
+  if (sp.left) *s++ = '-';
+  if (sp.plus) *s++ = '+';
+  if (sp.space) *s++ = ' ';
+  if (sp.alternate) *s++ = '#';
+  if (sp.fill == '0') *s++ = '0';
+  return s;
 }
 
 // e and f with a width or a precision too large to leave to the C library:
@@ -182,21 +233,30 @@ static void put_wide_float(format_buffer &out, const spec_state &sp, char letter
     precision = FLOAT_DIGITS_LIMIT;
   }
   char core[2 * FLOAT_DIGITS_LIMIT];
-  const char spec[] = {'%', '.', '*', letter, '\0'};
-  const char plain[] = {'%', letter, '\0'};
+  char spec[16];
+  char *s = spec;
+  *s++ = '%';
+  s = put_flags(s, sp);  // no width is passed, so '-' and '0' do nothing here
+  if (sp.have_precision) {
+    *s++ = '.';
+    *s++ = '*';
+  }
+  *s++ = letter;
+  *s = '\0';
   int len = sp.have_precision ? snprintf(core, sizeof core, spec, precision, x)
-                              : snprintf(core, sizeof core, plain, x);
+                              : snprintf(core, sizeof core, spec, x);
   if (len < 0 || static_cast<size_t>(len) >= sizeof core) return;
   size_t n = static_cast<size_t>(len);
   // where the extra zeros go: before the exponent, or at the end
-  const char *e = letter == 'e' ? static_cast<const char *>(memchr(core, 'e', n)) : nullptr;
+  bool exponent = letter == 'e' || letter == 'E';
+  const char *e = exponent ? static_cast<const char *>(memchr(core, letter, n)) : nullptr;
   size_t split = e != nullptr ? static_cast<size_t>(e - core) : n;
   size_t total = n + zeros;
   size_t width = sp.width > 0 ? static_cast<size_t>(sp.width) : 0;
   size_t sign = 0;
   if (width > total && !sp.left) {
     if (sp.fill == '0' && std::isfinite(x)) {
-      sign = core[0] == '-' ? 1 : 0;
+      sign = is_sign(core[0]) ? 1 : 0;
       append(out, core, sign);
       append_fill(out, '0', width - total);
     } else {
@@ -214,11 +274,10 @@ static void put_float(format_buffer &out, const spec_state &sp, char letter, dou
     put_wide_float(out, sp, letter, x);
     return;
   }
-  char spec[12];
+  char spec[16];
   char *s = spec;
   *s++ = '%';
-  if (sp.left) *s++ = '-';
-  if (sp.fill == '0') *s++ = '0';
+  s = put_flags(s, sp);
   *s++ = '*';
   if (sp.have_precision) {
     *s++ = '.';
@@ -240,13 +299,32 @@ static void put_float(format_buffer &out, const spec_state &sp, char letter, dou
   }
 }
 
-static void put_general(format_buffer &out, const spec_state &sp, double x) {
+// g and G: the value to the precision's significant digits (gcvt's rounding
+// and notation); '+', ' ' and '#' as the C library's %g has them
+static void put_general(format_buffer &out, const spec_state &sp, char letter, double x) {
   char result[64];  // the C library keeps gcvt to 17 significant digits
   int digits = sp.precision > 0 ? sp.precision : 13;
   if (digits > 17) digits = 17;
-  gcvt(x, digits, result);
-  const char *text = result;
+  if (sp.plus || sp.space || sp.alternate) {
+    char spec[8];
+    char *s = spec;
+    *s++ = '%';
+    if (sp.plus) *s++ = '+';
+    if (sp.space) *s++ = ' ';
+    if (sp.alternate) *s++ = '#';
+    *s++ = '.';
+    *s++ = '*';
+    *s++ = 'g';
+    *s = '\0';
+    snprintf(result, sizeof result, spec, digits, x);
+  } else {
+    gcvt(x, digits, result);
+  }
   size_t n = strlen(result);
+  if (letter == 'G')
+    for (size_t k = 0; k < n; k++)
+      if (result[k] >= 'a' && result[k] <= 'z') result[k] = static_cast<char>(result[k] - 'a' + 'A');
+  const char *text = result;
   size_t width = sp.width > 0 ? static_cast<size_t>(sp.width) : 0;
   if (width > n && !sp.left) {
     put_sign_first(out, sp, text, width, n);
@@ -288,17 +366,24 @@ static void convert(format_buffer &out, const spec_state &sp, char c, node *v) {
       break;
     }
     case 'd':
+    case 'i':
+      put_digits(out, sp, 'd', low_bits32(number_of(v)));
+      break;
     case 'u':
     case 'o':
     case 'x':
+    case 'X':
       put_digits(out, sp, c, low_bits32(number_of(v)));
       break;
     case 'e':
+    case 'E':
     case 'f':
+    case 'F':
       put_float(out, sp, c, number_of(v));
       break;
     case 'g':
-      put_general(out, sp, number_of(v));
+    case 'G':
+      put_general(out, sp, c, number_of(v));
       break;
   }
 }
@@ -310,7 +395,57 @@ static int32_t read_number(const char *f, size_t n, size_t &i) {
   return static_cast<int32_t>(value);
 }
 
+// the next argument, or the empty value when none is left
+static node *take_argument(node *&rest) {
+  if (rest == nullptr) return null_string_node;
+  node *v = eval_operand(rest->left);
+  rest = rest->right;
+  return v;
+}
+
+// a '*': the next argument's 32-bit integer value
+static int32_t star_argument(node *&rest) {
+  node *v = take_argument(rest);
+  auto value = static_cast<int32_t>(low_bits32(number_of(v)));
+  release_temp(v);
+  return value;
+}
+
+// A width or precision taken from the arguments: a negative width means
+// left justification, a negative precision none at all.
+static void take_stars(spec_state &sp, node *&rest) {
+  if (sp.width_star) {
+    int32_t w = star_argument(rest);
+    if (w < 0) {
+      sp.left = true;
+      sp.fill = ' ';
+      w = w == INT32_MIN ? INT32_MAX : -w;
+    }
+    sp.width = w;
+  }
+  if (sp.precision_star) {
+    int32_t p = star_argument(rest);
+    sp.precision = p < 0 ? 0 : p;
+    sp.have_precision = p >= 0;
+  }
+}
+
+// A length modifier letter: h, hh, l, ll, j, z, t or L, once per
+// specification; prev is the byte before it.  False abandons.
+static bool take_length(spec_state &sp, char c, char prev) {
+  if (sp.length == 0) {
+    sp.length = c;
+    return true;
+  }
+  if ((c == 'h' || c == 'l') && sp.length == c && prev == c && !sp.length_doubled) {
+    sp.length_doubled = true;
+    return true;
+  }
+  return false;
+}
+
 // The engine proper: the specifications of format, taking arguments from rest.
+// Nothing is taken from rest until a specification is known to complete.
 static void run_format(format_buffer &out, node *format, node *rest) {
   const char *f = format->string;
   size_t n = format->string_length;
@@ -339,24 +474,57 @@ static void run_format(format_buffer &out, node *format, node *rest) {
           else
             sp.left = true;
           break;
+        case '+':
+          sp.plus = true;
+          break;
+        case ' ':
+          sp.space = true;
+          break;
         case '0':
           if (sp.have_precision) {
+            if (sp.precision_star) {
+              reading = false;
+              break;
+            }
             i--;
             sp.precision = read_number(f, n, i);
-          } else if (sp.fill == '0' || sp.left) {
+            sp.precision_digits = true;
+          } else if (sp.fill == '0' || sp.left || sp.width_star) {
             reading = false;
           } else {
             sp.fill = '0';
-            i--;
+            size_t from = --i;
             sp.width = read_number(f, n, i);
+            // the flag alone gives no width; more digits do
+            if (i - from > 1) sp.width_digits = true;
           }
           break;
         case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+          if (sp.have_precision ? sp.precision_star : sp.width_star) {
+            reading = false;
+            break;
+          }
           i--;
-          if (sp.have_precision)
+          if (sp.have_precision) {
             sp.precision = read_number(f, n, i);
-          else
+            sp.precision_digits = true;
+          } else {
             sp.width = read_number(f, n, i);
+            sp.width_digits = true;
+          }
+          break;
+        case '*':
+          if (sp.have_precision) {
+            if (sp.precision_digits || sp.precision_star)
+              reading = false;
+            else
+              sp.precision_star = true;
+          } else {
+            if (sp.width_digits || sp.width_star)
+              reading = false;
+            else
+              sp.width_star = true;
+          }
           break;
         case '.':
           if (sp.have_precision)
@@ -370,18 +538,13 @@ static void run_format(format_buffer &out, node *format, node *rest) {
           else
             sp.alternate = true;
           break;
-        case 'l':
-          if (sp.long_flag)
-            reading = false;
-          else
-            sp.long_flag = true;
+        case 'h': case 'l': case 'j': case 'z': case 't': case 'L':
+          reading = take_length(sp, c, f[i - 2]);
           break;
-        case 'c': case 's': case 'd': case 'u': case 'o': case 'x': case 'e': case 'f': case 'g': {
-          node *v = null_string_node;
-          if (rest != nullptr) {
-            v = eval_operand(rest->left);
-            rest = rest->right;
-          }
+        case 'c': case 's': case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': {
+          take_stars(sp, rest);
+          node *v = take_argument(rest);
           convert(out, sp, c, v);
           release_temp(v);
           pending = i;

@@ -184,6 +184,7 @@ node *do_sub(node *tree) {
   out.first_capacity = len + repl->string_length + 16;
   size_t count = 0;
   size_t pos = 0;
+  size_t prev_end = SIZE_MAX;  // where the last match ended
   rx_registers regs;
   while (pos <= len) {
     ptrdiff_t at;
@@ -207,18 +208,32 @@ node *do_sub(node *tree) {
     if (at < 0) break;
     size_t match_start = base + static_cast<size_t>(at);
     size_t match_end = base + static_cast<size_t>(regs.end[0]);
-    if (match_end == match_start) break;  // an empty match ends the substitution
+    if (match_end == match_start) {
+      // an empty match is replaced unless it touches the match before; either
+      // way the search goes on one character further, past a copy of it
+      bool replace = match_start != prev_end;
+      if (replace) {
+        count++;
+        out.append(text + pos, match_start - pos);
+        put_replacement(out, repl->string, repl->string_length, plain, text + match_start, 0);
+        pos = match_start;
+      }
+      if (match_start < len) out.append(text + pos, match_start + 1 - pos);
+      pos = match_start + 1;
+      if (replace && !global) break;
+      continue;
+    }
     count++;
     out.append(text + pos, match_start - pos);
     put_replacement(out, repl->string, repl->string_length, plain, text + match_start,
                     match_end - match_start);
-    pos = match_end;
+    pos = prev_end = match_end;
     if (!global || pos >= len) break;
   }
   free(scratch);
 
   if (count != 0) {
-    out.append(text + pos, len - pos);
+    if (pos < len) out.append(text + pos, len - pos);
     out.append("", 1);
     out.used--;
     if (unassignable != nullptr) {

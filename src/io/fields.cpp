@@ -214,15 +214,10 @@ static bool ofs_changed(node *ofs) {
 
 void fix_fields() {
   node *ofs = string_of(OFS_var->held_value);
-  size_t total = 0, last = 0;
-  for (size_t i = field_high; i >= 1; i--) {
-    node *f = string_of(field_table[i]);
-    total += f->string_length;
-    if (last == 0 && f->string_length != 0) last = i;
-  }
+  size_t total = 0, last = field_high;
+  for (size_t i = 1; i <= last; i++) total += string_of(field_table[i])->string_length;
   char *text;
   if (last == 0) {
-    total = 0;
     text = static_cast<char *>(alloc_or_die(1, "fix_fields"));
   } else {
     total += (last - 1) * ofs->string_length;
@@ -413,6 +408,13 @@ static size_t split_char(size_t limit, const char *&scan, const char *end, size_
   return count;
 }
 
+// the empty separator: every character is a field of its own
+static size_t split_each(size_t limit, const char *&scan, const char *end, size_t count,
+                         field_store_fn store, node *array) {
+  for (; count < limit && scan < end; scan++) store(++count, scan, 1, array);
+  return count;
+}
+
 size_t split_fields(size_t limit, const char **cursor, size_t len, const char *sep,
                     field_store_fn store, node *array) {
   const char *scan = *cursor;
@@ -421,10 +423,12 @@ size_t split_fields(size_t limit, const char **cursor, size_t len, const char *s
   size_t seplen = sep != nullptr ? strlen(sep) : 0;
   if (seplen >= 2)
     count = split_regex(limit, scan, end, count, sep, store, array);
-  else if (seplen == 1 && sep[0] == ' ')
+  else if (seplen == 0)
+    count = split_each(limit, scan, end, count, store, array);
+  else if (sep[0] == ' ')
     count = split_blank(limit, scan, end, count, store, array);
   else
-    count = split_char(limit, scan, end, count, seplen == 1 ? sep[0] : '\0', store, array);
+    count = split_char(limit, scan, end, count, sep[0], store, array);
   *cursor = scan;
   return count;
 }

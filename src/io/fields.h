@@ -48,14 +48,14 @@ node **field_slot(size_t n, bool assign);
 // fields between the last one filled and n become null_string_node.
 void set_field(size_t n, const char *text, size_t len, node *array);
 
-// Rebuild $0 from fields 1..field_high joined with OFS; trailing empty fields
-// are left out of the text.
+// Rebuild $0 from fields 1..field_high joined with OFS, empty ones at the end
+// included.
 void fix_fields();
 
 // Split text (*cursor, len bytes) into fields, storing each with store; the
 // separator is a regular expression when it has two or more characters, runs
-// of blanks and tabs for " ", else one literal character (the empty text and
-// null mean the character NUL).  Stops after field number limit (numbering
+// of blanks and tabs for " ", else one literal character; the empty text (or
+// null) makes every character a field.  Stops after field number limit (numbering
 // continues after field_high unless limit is SPLIT_LIMIT_ALL); advances *cursor
 // and returns the number of the last field stored.  Once *cursor reaches the
 // end, every field of the text has been stored.

@@ -31,7 +31,8 @@ int inbuf_close(inbuf *in);
 // or on a read error (*text unchanged).  RS is read at every call.
 ptrdiff_t read_record(const char **text, inbuf *in);
 
-// The separator byte of RS now; 0 selects paragraph mode.
+// The separator byte of RS now; 0 selects paragraph mode or a separator of
+// two or more bytes (a regular expression).
 int get_rs();
 
 // the main input file being read, null when none

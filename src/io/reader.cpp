@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "io/fields.h"
 #include "io/input.h"
 #include "io/io_internal.h"
 #include "main/globals.h"
+#include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -21,7 +23,75 @@ constexpr size_t FILE_BLOCK = 64 * 1024;
 
 int get_rs() {
   node *rs = string_of(RS_var->held_value);
-  return static_cast<unsigned char>(rs->string[0]);
+  return rs->string_length > 1 ? 0 : static_cast<unsigned char>(rs->string[0]);
+}
+
+// An RS of two or more bytes is a regular expression; one without special
+// characters is searched as plain text.  The compiled RS seen last is kept.
+struct long_separator {
+  const char *text;
+  size_t length;
+  rx_pattern *pattern;  // null when the text is searched as it is
+};
+
+static std::string rs_source;
+static rx_pattern *rs_pattern = nullptr;
+static bool rs_folded = false;
+static bool rs_plain = false;
+
+static bool plain_text(const char *s, size_t n) {
+  static constexpr char special[] = "\\^$.[]|()*+?{}";
+  for (size_t i = 0; i < n; i++)
+    if (memchr(special, s[i], sizeof special - 1) != nullptr) return false;
+  return true;
+}
+
+static bool has_letters(const char *s, size_t n) {
+  for (size_t i = 0; i < n; i++)
+    if ((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z')) return true;
+  return false;
+}
+
+static long_separator separator_of(node *rs) {
+  bool fold = regex_fold_wanted();
+  if (rs_source.size() != rs->string_length ||
+      memcmp(rs_source.data(), rs->string, rs->string_length) != 0 || fold != rs_folded ||
+      (!rs_plain && rs_pattern == nullptr)) {
+    if (rs_pattern != nullptr) rx_free(rs_pattern);
+    rs_pattern = nullptr;
+    rs_source.assign(rs->string, rs->string_length);
+    rs_folded = fold;
+    rs_plain = plain_text(rs->string, rs->string_length) &&
+               !(fold && has_letters(rs->string, rs->string_length));
+    if (!rs_plain) rs_pattern = make_regexp(rs, fold);
+  }
+  return {rs_source.data(), rs_source.size(), rs_pattern};
+}
+
+// The first separator in text[from..len): its bounds in *s and *e.  An empty
+// match separates nothing and is passed over.
+static bool find_separator(const long_separator &sep, const char *text, size_t len, size_t from,
+                           size_t *s, size_t *e) {
+  if (sep.pattern == nullptr) {
+    if (from > len) return false;
+    const void *hit = memmem(text + from, len - from, sep.text, sep.length);
+    if (hit == nullptr) return false;
+    *s = static_cast<size_t>(static_cast<const char *>(hit) - text);
+    *e = *s + sep.length;
+    return true;
+  }
+  rx_registers regs;
+  while (from <= len) {
+    ptrdiff_t at = rx_search(sep.pattern, text, len, from, len - from, &regs);
+    if (at < 0) return false;
+    if (regs.end[0] > at) {
+      *s = static_cast<size_t>(at);
+      *e = static_cast<size_t>(regs.end[0]);
+      return true;
+    }
+    from = static_cast<size_t>(at) + 1;
+  }
+  return false;
 }
 
 inbuf *inbuf_open(int fd) {
@@ -107,12 +177,62 @@ static bool refill(inbuf *in) {
   return true;
 }
 
+// A record ended by a separator of two or more bytes.  The record being read
+// stays in one piece in the primary buffer, which is compacted or grown when
+// it fills.  A match that reaches the end of the data read so far may go on in
+// the data still to come, so it is taken only at the end of input.
+static ptrdiff_t read_long_record(const char **text, inbuf *in, const long_separator &sep) {
+  char *start = in->read_pos;
+  size_t from = 0;  // plain text: no separator starts before this offset
+  size_t s = 0, e = 0;
+  for (;;) {
+    size_t avail = static_cast<size_t>(in->buf_start + in->buf_count - start);
+    bool found = find_separator(sep, start, avail, from, &s, &e);
+    if (found && (e < avail || sep.pattern == nullptr)) break;
+    if (sep.pattern == nullptr && avail >= sep.length) from = avail - sep.length + 1;
+    if (start + avail == in->buf_start + in->buf_size) {
+      // full: move the record to the front, or make room for a longer one
+      if (start > in->buf_start) {
+        memmove(in->buf_start, start, avail);
+      } else {
+        size_t size = in->buf_size * 2;
+        in->buf_start = static_cast<char *>(realloc_or_die(in->buf_start, size, "get"));
+        in->buf_size = size;
+      }
+      start = in->buf_start;
+      in->buf_count = static_cast<ptrdiff_t>(avail);
+    }
+    char *data_end = start + avail;
+    ptrdiff_t n = read_some(in->fd, data_end, static_cast<size_t>(in->buf_start + in->buf_size - data_end));
+    if (n < 0) {
+      in->buf_count = -1;
+      return -1;
+    }
+    if (n == 0) {
+      in->read_pos = data_end;
+      if (found) break;  // the separator ends the input
+      if (avail == 0) return -1;
+      warn("record not terminated");
+      *data_end = '\0';
+      *text = start;
+      return static_cast<ptrdiff_t>(avail);
+    }
+    in->buf_count += n;
+  }
+  in->read_pos = start + e;
+  start[s] = '\0';
+  *text = start;
+  return static_cast<ptrdiff_t>(s);
+}
+
 ptrdiff_t read_record(const char **text, inbuf *in) {
-  int rs = get_rs();
-  char *const buf_end = in->buf_start + in->buf_size;
+  node *rs_value = string_of(RS_var->held_value);
+  int rs = rs_value->string_length > 1 ? 0 : static_cast<unsigned char>(rs_value->string[0]);
   if (in->buf_count <= 0 || in->read_pos >= in->buf_start + in->buf_count) {
     if (!refill(in)) return -1;
   }
+  if (rs_value->string_length > 1) return read_long_record(text, in, separator_of(rs_value));
+  char *const buf_end = in->buf_start + in->buf_size;
   if (rs == 0) {
     // paragraph mode: newlines before a record separate nothing
     for (;;) {

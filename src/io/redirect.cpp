@@ -76,6 +76,12 @@ static void open_redir(redir *r) {
     case RF_WRITE | RF_PIPE: r->stream = pipe_open(name, "w"); break;
     case RF_READ | RF_PIPE: r->input = inbuf_open(pipe_open_input(name)); break;
     case RF_READ | RF_FILE:
+      // "-" is standard input in every mode, as it is for an input operand
+      if (strcmp(name, "-") == 0) {
+        r->special = true;
+        r->input = inbuf_open(0);
+        break;
+      }
       r->special = is_special_name(name);
       r->input = inbuf_open(open_name(name, "r"));
       break;
@@ -100,10 +106,17 @@ static void open_until_done(redir *r, int *error) {
   }
 }
 
+// ">" and ">>" on one name share one stream: two streams over one file would
+// overwrite each other's output
+static bool same_redirection(unsigned a, unsigned b) {
+  constexpr unsigned output_file = RF_WRITE | RF_FILE;
+  return a == b || ((a & ~RF_APPEND) == output_file && (b & ~RF_APPEND) == output_file);
+}
+
 redir *redirect(int kind, const char *name, size_t len, int *error) {
   unsigned kind_flags = kind_flags_of(kind);
   redir *r = redir_list;
-  while (r != nullptr && !(r->kind_flags == kind_flags && r->target_len == len &&
+  while (r != nullptr && !(same_redirection(r->kind_flags, kind_flags) && r->target_len == len &&
                            memcmp(r->target, name, len) == 0))
     r = r->older;
   if (r == nullptr) {
@@ -261,6 +274,24 @@ int flush_all_output() {
     }
   }
   return failures;
+}
+
+int flush_output_named(const char *name, size_t len) {
+  int result = 0;
+  for (redir *r = redir_list; r != nullptr; r = r->older) {
+    if (!(r->kind_flags & RF_WRITE) || r->target_len != len || memcmp(r->target, name, len) != 0)
+      continue;
+    if (result == 0) result = 1;
+    // a stream closed to free its descriptor holds nothing unwritten
+    if (r->stream == nullptr) continue;
+    if (fflush(r->stream) != 0) {
+      r->write_errno = errno;
+      warn("%s flush of \"%s\" failed (%s).", r->kind_flags & RF_PIPE ? "pipe" : "file", r->target,
+           strerror(errno));
+      result = -1;
+    }
+  }
+  return result;
 }
 
 void flush_before_command() {

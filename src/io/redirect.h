@@ -20,8 +20,10 @@ enum : unsigned {
 
 // The redir for a redirection of kind (N_out_file, N_out_append,
 // N_out_command, N_in_command, N_in_file) to the target name[0..len), opened
-// on first use and kept open.  A redirection is identified by its exact kind
-// and target text.  When the target cannot be opened *error is set to 1: for
+// on first use and kept open.  A redirection is identified by its kind and
+// target text, except that ">" and ">>" on one name are one redirection, kept
+// in the mode it was opened with; "getline < \"-\"" reads standard input.
+// When the target cannot be opened *error is set to 1: for
 // ">" and ">>" that is fatal "can't redirect %s `%s'\n"; the other kinds return
 // the record without stream or input (tried again at the next use).  Runs out
 // of descriptors by closing the oldest output file (close_oldest_file).
@@ -80,6 +82,12 @@ int redir_close(redir *r);
 // Flush standard output, standard error and every output redirection; the
 // number of failures, each reported as a warning.
 int flush_all_output();
+
+// Flush every output redirection (file or command) whose target is
+// name[0..len): 1 when there was one and all went well, 0 when there was none,
+// -1 when a flush failed (reported as a warning).  A command's output is
+// still collected until it is closed: only its temporary file is written.
+int flush_output_named(const char *name, size_t len);
 
 // Close every redirection (after END); the number of failed closes.
 int close_all_redirs();

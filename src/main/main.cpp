@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "interp/code.h"
 #include "interp/interp.h"
@@ -16,7 +17,9 @@
 #include "io/redirect.h"
 #include "main/globals.h"
 #include "main/options.h"
+#include "parse/lex.h"
 #include "parse/parse.h"
+#include "parse/symtab.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -30,10 +33,44 @@ static const char notice_text[] =
 // interpreter threads get this much stack: deep programs recurse deeply
 constexpr size_t INTERP_STACK = size_t(1) << 30;
 
-[[noreturn]] static void print_usage() {
-  fprintf(stderr, "usage: %s %s file ...\n       %s %s file ...\n", invocation_name,
+static void write_usage(FILE *to) {
+  fprintf(to, "usage: %s %s file ...\n       %s %s file ...\n", invocation_name,
           "[ -v ] [ -Ffs ] -f progfile [ -- ]", invocation_name, "[ -v ] [ -Ffs ] [ -- ] 'program'");
+}
+
+[[noreturn]] static void print_usage() {
+  write_usage(stderr);
   exit(11);
+}
+
+static const char help_text[] =
+    "options:\n"
+    "  -F fs         the field separator FS (escapes decoded)\n"
+    "  -f progfile   read the program from progfile (repeatable; - is standard input)\n"
+    "  -v name=value assign value to the variable name before BEGIN\n"
+    "  -v            write the version line to standard error\n"
+    "  -V            write the version line and a notice to standard error\n"
+    "  --            end of the options\n"
+    "  --version     write the version line and exit\n"
+    "  --help        write this text and exit\n";
+
+// A long option: --version and --help end the run at once; the others are errors.
+static void long_option(const char *name) {
+  if (strcmp(name, "version") == 0) {
+    fputs(version_line, stdout);
+    exit(fflush(stdout) == 0 ? 0 : 1);
+  }
+  if (strcmp(name, "help") == 0) {
+    write_usage(stdout);
+    fputs(help_text, stdout);
+    exit(fflush(stdout) == 0 ? 0 : 1);
+  }
+  if (strcmp(name, "posix") == 0 || strcmp(name, "csv") == 0) {
+    fprintf(stderr, "%s: option `--%s' is not yet supported\n", invocation_name, name);
+    exit(11);
+  }
+  fprintf(stderr, "%s: unrecognized option `--%s'\n", invocation_name, name);
+  print_usage();
 }
 
 static void print_notice() {
@@ -42,12 +79,52 @@ static void print_notice() {
   fflush(stderr);
 }
 
-// -F: FS becomes the first character of the argument alone
-static void set_field_separator(const char *arg) {
-  char c = arg[0];
-  if (strict_mode && strcmp(arg, "t") == 0) c = '\t';
-  node **slot = get_lvalue(FS_var, true);
-  *slot = new_string(&c, 1);
+// An assignment of the command line (-F, -v), made in order once the fields are ready.
+struct early_assignment {
+  bool field_separator;  // -F, else -v
+  std::string name;
+  const char *value;  // escapes not yet decoded
+};
+
+// The value of a command-line assignment: its escapes decoded as in a string
+// constant of the program.  A '"' stands for itself, and so does a backslash
+// ending the text.
+static node *decoded_value(const char *text) {
+  std::string quoted;
+  for (const char *p = text; *p != '\0'; p++) {
+    if (*p == '\\' && p[1] != '\0') {
+      quoted += p[0];
+      quoted += p[1];
+      p++;
+    } else if (*p == '\\') {
+      quoted += "\\\\";
+    } else if (*p == '"') {
+      quoted += "\\\"";
+    } else {
+      quoted += *p;
+    }
+  }
+  quoted += '"';
+  return new_string(quoted.c_str(), DECODE_CONSTANT);
+}
+
+// -F: FS becomes the whole argument, decoded; strict mode reads "t" as a tab.
+// -v name=value: the variable gets the decoded value, which compares as a
+// number where it looks like one, as a field does.
+static void make_assignment(const early_assignment &a) {
+  node *var = FS_var;
+  const char *text = a.value;
+  if (a.field_separator) {
+    if (strict_mode && strcmp(text, "t") == 0) text = "\\t";
+  } else {
+    const keyword *k = find_keyword(a.name.c_str());
+    if (k != nullptr && !(strict_mode && k->not_in_strict))
+      fatal_error("-v: `%s' is a keyword, not a variable", a.name.c_str());
+    var = variable_node(a.name.c_str());
+  }
+  node *value = decoded_value(text);
+  node **slot = get_lvalue(var, true);
+  *slot = value;
   drop_ref();
 }
 
@@ -133,20 +210,29 @@ static void plug_standard_descriptors() {
 
   const char *base = strrchr(invocation_name, '/');
   base = base ? base + 1 : invocation_name;
-  const char *options = "F:f:vV";
+  const char *options = "F:f:v=V";
   if (strcmp(base, "awk") == 0) {
     strict_mode = true;
-    options = "F:f:v";
+    options = "F:f:v=";
   }
+  std::vector<early_assignment> assignments;
   int c;
   while ((c = scan_option(argc, argv, options)) != -1) {
     switch (c) {
-      case 'F': set_field_separator(optarg_); break;
+      case 'F': assignments.push_back({true, "", optarg_}); break;
       case 'f':
         last_program_file++;
         program_files.push_back(optarg_);
         break;
-      case 'v': fprintf(stderr, "%s", version_line); break;
+      case 'v':
+        if (optarg_ != nullptr) {
+          const char *eq = strchr(optarg_, '=');
+          assignments.push_back({false, std::string(optarg_, static_cast<size_t>(eq - optarg_)), eq + 1});
+        } else {
+          fprintf(stderr, "%s", version_line);
+        }
+        break;
+      case LONG_OPTION: long_option(optarg_); break;
       case 'V': print_notice(); break;
       default: break;  // the scanner has spoken
     }
@@ -161,6 +247,7 @@ static void plug_standard_descriptors() {
   if (parse_program() != 0 || syntax_error_count != 0) exit(1);
   compile_program();
   init_fields();
+  for (const early_assignment &a : assignments) make_assignment(a);
   if (begin_rules) exec_stmt(begin_rules);
   if (!exit_pending && (main_rules || end_rules)) process_input();
   if (end_rules) exec_stmt(end_rules);

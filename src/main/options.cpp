@@ -1,4 +1,4 @@
-// The command-line option scanner: options one letter at a time, operands moved behind them.
+// The command-line option scanner: options one letter at a time, long options whole, operands moved behind them.
 #include "main/options.h"
 
 #include <cstdio>
@@ -17,6 +17,14 @@ static int skipped_end = 1;
 
 // a word is an operand when it does not start with '-' or is exactly "-"
 static bool is_operand(const char *word) { return word[0] != '-' || word[1] == '\0'; }
+
+bool is_assignment_word(const char *word) {
+  const char *p = word;
+  if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || *p == '_')) return false;
+  while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '_')
+    p++;
+  return *p == '=';
+}
 
 // swap the operand block [skipped_first, skipped_end) with the option block
 // [skipped_end, optind_), each keeping its order
@@ -58,11 +66,15 @@ int scan_option(int argc, char **argv, const char *options) {
       return -1;
     }
     if (is_operand(argv[optind_])) return -1;
+    if (argv[optind_][1] == '-') {  // "--word": one long option, never letters
+      optarg_ = argv[optind_++] + 2;
+      return LONG_OPTION;
+    }
     letter_pos = argv[optind_] + 1;
   }
   int c = static_cast<unsigned char>(*letter_pos++);
   if (*letter_pos == '\0') optind_++;
-  const char *spec = c == ':' ? nullptr : strchr(options, c);
+  const char *spec = c == ':' || c == '=' ? nullptr : strchr(options, c);
   if (spec == nullptr || c == '\0') {
     if (opterr_) {
       if (c >= 32 && c <= 126)
@@ -72,7 +84,19 @@ int scan_option(int argc, char **argv, const char *options) {
     }
     return '?';
   }
-  if (spec[1] == ':') {
+  if (spec[1] == '=') {
+    // an argument only when it is an assignment: the rest of the word, or else the next word
+    if (*letter_pos != '\0') {
+      if (is_assignment_word(letter_pos)) {
+        optarg_ = letter_pos;
+        optind_++;
+        letter_pos = nullptr;
+      }
+    } else if (optind_ < argc && is_assignment_word(argv[optind_])) {
+      optarg_ = argv[optind_++];
+      letter_pos = nullptr;
+    }
+  } else if (spec[1] == ':') {
     if (*letter_pos != '\0') {
       optarg_ = letter_pos;
       optind_++;

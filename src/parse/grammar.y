@@ -140,13 +140,13 @@ program_rule
       { end_rules = add_rule(end_rules, build_node(nullptr, N_rule, $2)); $$ = nullptr; }
   | LEX_BEGIN terminator
       {
-        message("error near line %zu: BEGIN blocks must have an action part", program_line);
+        parse_message("error near line %zu: BEGIN blocks must have an action part", program_line);
         syntax_error_count++;
         $$ = nullptr;
       }
   | LEX_END terminator
       {
-        message("error near line %zu: END blocks must have an action part", program_line);
+        parse_message("error near line %zu: END blocks must have an action part", program_line);
         syntax_error_count++;
         $$ = nullptr;
       }

@@ -20,6 +20,7 @@ constexpr keyword keyword_table[] = {
     {"else", N_none, LEX_ELSE, false, nullptr},
     {"exit", N_exit, LEX_EXIT, false, nullptr},
     {"exp", N_none, LEX_BUILTIN, false, do_exp},
+    {"fflush", N_none, LEX_BUILTIN, false, do_fflush},
     {"for", N_for, LEX_FOR, false, nullptr},
     {"func", N_function_keyword, LEX_FUNCTION, false, nullptr},
     {"function", N_function_keyword, LEX_FUNCTION, false, nullptr},
@@ -51,7 +52,7 @@ constexpr keyword keyword_table[] = {
 };
 
 constexpr size_t keyword_count = sizeof keyword_table / sizeof keyword_table[0];
-static_assert(keyword_count == 40);
+static_assert(keyword_count == 41);
 
 static constexpr bool table_is_sorted() {
   for (size_t i = 1; i < keyword_count; i++) {

@@ -18,7 +18,7 @@ struct keyword {
   builtin_fn routine;  // built-in functions only
 };
 
-// the 40 keywords, sorted by name in byte order
+// the 41 keywords, sorted by name in byte order
 extern const keyword keyword_table[];
 extern const size_t keyword_count;
 
@@ -49,6 +49,10 @@ extern char *lex_pos;
 
 // The index in program_files of the source being read (-1 before the first).
 extern long source_index;
+
+// True once every source has been read to its end (the line last read stays
+// in view).
+bool lexer_at_end();
 
 // Start the lexer afresh on program_files (parse_program does this first).
 void lexer_reset();

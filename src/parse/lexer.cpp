@@ -74,6 +74,7 @@ static void open_next_source() {
   source_stream = open_source(name);
   if (source_stream == nullptr) fatal_error("cannot open `%s' for reading (%s)", name, strerror(errno));
   empty_line();
+  program_line = 1;  // lines are counted within each source
   // the copy of a command-line program goes as soon as it is open
   if (temp_program && source_index == 0) unlink(name);
 }
@@ -400,3 +401,5 @@ int yylex() {
     return scan_operator(c);
   }
 }
+
+bool lexer_at_end() { return source_stream == nullptr && source_index >= last_program_file; }

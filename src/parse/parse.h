@@ -15,7 +15,7 @@ extern node *end_rules;
 // syntax errors counted without ending the parse (BEGIN/END without an action)
 extern int syntax_error_count;
 
-// the program line the lexer is on (starts at 1, counts across all sources)
+// the program line the lexer is on, within the source being read (starts at 1)
 extern size_t program_line;
 
 // Parse the whole program from program_files.  Returns 0 when accepted; a
@@ -25,12 +25,18 @@ int parse_program();
 
 // Report a syntax error: "syntax error near line %d:" with the line being
 // scanned, a marker line under the lexer's position (tabs kept), then the
-// message; ends the process with status 1.
+// message; ends the process with status 1.  At the end of the text the last
+// line read is the context, the marker just past its end.  In a -f file the
+// program-position line names the file and the line.
 [[noreturn]] void syntax_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// A message of the parser (no label, parsing goes on), with the program
+// position of a -f file as syntax_error gives it.
+void parse_message(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // A node from newnode stamped with the program line (source_line) and, when
-// there are three or more program files and none is the command-line
-// program, the name of the file being read (source_file; null otherwise).
+// the program comes from -f files, the name of the file being read
+// (source_file; null for the command-line program).
 node *new_parse_node(int kind);
 
 // new_parse_node with left and right set.

@@ -10,9 +10,7 @@ node *new_parse_node(int kind) {
   n->source_line = program_line;
   n->source_file = nullptr;
   n->code_index = 0;
-  // file names only tell files apart when there are three or more of them
-  if (last_program_file > 1 && !temp_program && source_index >= 0 &&
-      source_index <= last_program_file)
+  if (!temp_program && source_index >= 0 && source_index <= last_program_file)
     n->source_file = program_files[source_index];
   return n;
 }

@@ -1,12 +1,14 @@
 // The pattern compiler: regular-expression text to byte code in one pass.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "regex/code.h"
 #include "regex/regex.h"
 
 // the syntax word; the language below is the one of 99: groups and the
-// vertical bar without backslash, operators everywhere, "\]" inside brackets
+// vertical bar without backslash, operators everywhere, escapes and [:class:]
+// inside brackets, intervals {n,m}
 static int rx_syntax = 0;
 
 int rx_set_syntax(int syntax) {
@@ -84,9 +86,54 @@ static void patch_jump(compiler &c, size_t at, size_t target) {
 
 static bool is_repeat_op(unsigned char ch) { return ch == '*' || ch == '+' || ch == '?'; }
 
+constexpr int INTERVAL_MAX = 255;
+constexpr int UNBOUNDED = -1;
+
+// the bounds of an interval expression
+struct interval {
+  int low;
+  int high;    // UNBOUNDED for {n,}
+  size_t end;  // the pattern position after its "}"
+};
+
+// digits at pat[i...] as a bound of at most INTERVAL_MAX, or -1 when there are none
+static int read_bound(const compiler &c, size_t &i) {
+  if (i >= c.len || c.pat[i] < '0' || c.pat[i] > '9') return -1;
+  int v = 0;
+  while (i < c.len && c.pat[i] >= '0' && c.pat[i] <= '9') {
+    v = v * 10 + (c.pat[i++] - '0');
+    if (v > INTERVAL_MAX) return -1;
+  }
+  return v;
+}
+
+// True when pat[at...] is "{n}", "{n,}" or "{n,m}" with n <= m <= 255;
+// anything else leaves the "{" an ordinary character.
+static bool interval_at(const compiler &c, size_t at, interval &iv) {
+  if (at >= c.len || c.pat[at] != '{') return false;
+  size_t i = at + 1;
+  iv.low = read_bound(c, i);
+  if (iv.low < 0 || i >= c.len) return false;
+  if (c.pat[i] == '}') {
+    iv.high = iv.low;
+  } else {
+    if (c.pat[i++] != ',') return false;
+    iv.high = UNBOUNDED;
+    if (i < c.len && c.pat[i] != '}') {
+      iv.high = read_bound(c, i);
+      if (iv.high < iv.low) return false;
+    }
+    if (i >= c.len || c.pat[i] != '}') return false;
+  }
+  iv.end = i + 1;
+  return true;
+}
+
 static void ordinary(compiler &c, unsigned ch) {
   unsigned char *code = c.p->code;
-  bool alone = c.i < c.len && (is_repeat_op(c.pat[c.i]) || c.pat[c.i] == '^');
+  interval unused;
+  bool alone = c.i < c.len && (is_repeat_op(c.pat[c.i]) || c.pat[c.i] == '^' ||
+                               interval_at(c, c.i, unused));
   if (c.literal == NONE || static_cast<size_t>(c.literal) + 2 + code[c.literal + 1] != c.out ||
       code[c.literal + 1] >= 127 || alone) {
     c.literal = static_cast<ptrdiff_t>(c.out);
@@ -98,6 +145,8 @@ static void ordinary(compiler &c, unsigned ch) {
   code[c.literal + 1]++;
 }
 
+static void repeat_last(compiler &c, bool may_skip, bool may_repeat);
+
 // "*", "+" and "?" taken together, the first one already read.
 static void repetition(compiler &c, unsigned ch) {
   bool may_skip = false, may_repeat = false;
@@ -108,6 +157,12 @@ static void repetition(compiler &c, unsigned ch) {
     ch = c.pat[c.i++];
   }
   if (c.last_start == NONE) return;  // nothing to repeat
+  repeat_last(c, may_skip, may_repeat);
+}
+
+// Wrap the last item in a loop (may_repeat) that may be skipped or must run
+// once (may_skip); the caller has made room for 9 more bytes.
+static void repeat_last(compiler &c, bool may_skip, bool may_repeat) {
   size_t at = static_cast<size_t>(c.last_start);
   size_t body = c.out - at;
   unsigned char *code = c.p->code;
@@ -125,6 +180,49 @@ static void repetition(compiler &c, unsigned ch) {
   if (may_repeat)
     set_jump(code + c.out - 3, op_loop_jump, -static_cast<ptrdiff_t>(body + 6));
   c.literal = NONE;
+}
+
+// The last item X taken low to high times, built from copies of its code:
+// X{n} is n copies; X{n,} is n - 1 copies and X+ (X* when n is 0); X{n,m}
+// is n copies and then m - n optional ones, each pushing the same exit, so
+// that a failed copy skips all the later ones.  A group's copies keep its
+// number and its one start, as under "*" and "+": the group reports the start
+// of the first copy and the end of the last.
+static const char *repeat_interval(compiler &c, const interval &iv) {
+  size_t at = static_cast<size_t>(c.last_start);
+  size_t body = c.out - at;
+  c.literal = NONE;
+  if (iv.high == 0) {  // X{0}: X goes
+    c.out = at;
+    c.last_start = NONE;
+    return nullptr;
+  }
+  size_t copies = iv.high == UNBOUNDED ? static_cast<size_t>(iv.low > 0 ? iv.low : 1)
+                                       : static_cast<size_t>(iv.high);
+  size_t optional = iv.high == UNBOUNDED ? 0 : static_cast<size_t>(iv.high - iv.low);
+  size_t size = copies * body + optional * 3 + (iv.high == UNBOUNDED ? 9 : 0);
+  if (at + size + 10 > RX_CODE_LIMIT) return err_too_big;
+  if (const char *err = make_room(c, size - body + 10)) return err;
+  std::vector<unsigned char> item(c.p->code + at, c.p->code + c.out);
+  unsigned char *code = c.p->code;
+  c.out = at;
+  std::vector<size_t> exits;
+  for (size_t k = 0; k < copies; k++) {
+    if (k + optional >= copies) {  // one of the optional copies
+      exits.push_back(c.out);
+      c.out += 3;
+    }
+    memcpy(code + c.out, item.data(), body);
+    c.out += body;
+  }
+  for (size_t e : exits)
+    set_jump(code + e, op_push_alt, static_cast<ptrdiff_t>(c.out) - static_cast<ptrdiff_t>(e + 3));
+  if (iv.high == UNBOUNDED) {
+    c.last_start = static_cast<ptrdiff_t>(c.out - body);  // the last copy loops
+    repeat_last(c, iv.low == 0, true);
+  }
+  c.last_start = static_cast<ptrdiff_t>(at);
+  return nullptr;
 }
 
 static void alternation(compiler &c) {
@@ -173,6 +271,65 @@ static const char *end_group(compiler &c) {
   return nullptr;
 }
 
+// the named character classes of a bracket expression, in the C locale
+enum class_id { c_alpha, c_digit, c_alnum, c_upper, c_lower, c_space, c_blank,
+                c_punct, c_print, c_graph, c_cntrl, c_xdigit, class_count };
+
+constexpr const char *class_names[class_count] = {"alpha", "digit", "alnum", "upper",
+                                                  "lower", "space", "blank", "punct",
+                                                  "print", "graph", "cntrl", "xdigit"};
+
+constexpr bool class_has(int k, unsigned ch) {
+  bool upper = ch >= 'A' && ch <= 'Z', lower = ch >= 'a' && ch <= 'z';
+  bool digit = ch >= '0' && ch <= '9';
+  bool graph = ch > ' ' && ch < 127;
+  switch (k) {
+    case c_alpha: return upper || lower;
+    case c_digit: return digit;
+    case c_alnum: return upper || lower || digit;
+    case c_upper: return upper;
+    case c_lower: return lower;
+    case c_space: return ch == ' ' || (ch >= '\t' && ch <= '\r');
+    case c_blank: return ch == ' ' || ch == '\t';
+    case c_punct: return graph && !upper && !lower && !digit;
+    case c_print: return graph || ch == ' ';
+    case c_graph: return graph;
+    case c_cntrl: return ch < ' ' || ch == 127;
+    case c_xdigit: return digit || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+    default: return false;
+  }
+}
+
+// The class named by "[:name:]" at pat[i...], or -1 (then "[" is an ordinary member).
+static int class_at(const compiler &c, size_t i, size_t &end) {
+  if (i + 1 >= c.len || c.pat[i] != '[' || c.pat[i + 1] != ':') return -1;
+  size_t from = i + 2;
+  size_t to = from;
+  while (to < c.len && c.pat[to] >= 'a' && c.pat[to] <= 'z') to++;
+  if (to + 1 >= c.len || c.pat[to] != ':' || c.pat[to + 1] != ']') return -1;
+  for (int k = 0; k < class_count; k++) {
+    if (strlen(class_names[k]) == to - from && memcmp(class_names[k], c.pat + from, to - from) == 0) {
+      end = to + 2;
+      return k;
+    }
+  }
+  return -1;
+}
+
+// a member of a set, translated already
+static void add_member(unsigned char *bits, unsigned ch) {
+  bits[ch >> 3] |= static_cast<unsigned char>(1u << (ch & 7));
+}
+
+// One member character: a backslash stands for the character after it.
+static const char *set_char(compiler &c, unsigned &ch) {
+  ch = fetch(c);
+  if (ch != '\\') return nullptr;
+  if (c.i >= c.len) return err_premature;
+  ch = fetch(c);
+  return nullptr;
+}
+
 static const char *bracket(compiler &c) {
   if (const char *err = make_room(c, 35)) return err;
   c.last_start = static_cast<ptrdiff_t>(c.out);
@@ -189,21 +346,32 @@ static const char *bracket(compiler &c) {
   bool first = true;
   for (;;) {
     if (c.i >= c.len) return err_premature;
-    unsigned lo = fetch(c);
-    if (lo == ']' && !first) break;
-    first = false;
-    unsigned hi = lo;
-    if (lo == '\\' && c.i < c.len && c.pat[c.i] == ']') {
+    size_t end;
+    int k = class_at(c, c.i, end);
+    if (k >= 0) {
+      // a class is members only: a "-" after it is an ordinary member
+      for (unsigned ch = 0; ch < 256; ch++)
+        if (class_has(k, ch)) add_member(bits, c.fold ? c.fold[ch] : ch);
+      c.i = end;
+      first = false;
+      continue;
+    }
+    if (c.pat[c.i] == ']' && !first) {
       c.i++;
-      lo = hi = ']';
-    } else if (c.i < c.len && c.pat[c.i] == '-') {
+      break;
+    }
+    first = false;
+    unsigned lo, hi;
+    if (const char *err = set_char(c, lo)) return err;
+    hi = lo;
+    if (c.i < c.len && c.pat[c.i] == '-') {
       if (c.i + 1 >= c.len) return err_premature;
       if (c.pat[c.i + 1] != ']') {
         c.i++;
-        hi = fetch(c);
+        if (const char *err = set_char(c, hi)) return err;
       }
     }
-    for (unsigned ch = lo; ch <= hi; ch++) bits[ch >> 3] |= static_cast<unsigned char>(1u << (ch & 7));
+    for (unsigned ch = lo; ch <= hi; ch++) add_member(bits, ch);
   }
   unsigned length = 32;
   while (length > 0 && bits[length - 1] == 0) length--;
@@ -286,6 +454,16 @@ const char *rx_compile(const char *pattern, size_t len, rx_pattern *p) {
         p->code[c.out++] = op_any;
         break;
       case '[': err = bracket(c); break;
+      case '{': {
+        interval iv;
+        if (c.last_start != NONE && interval_at(c, c.i - 1, iv)) {
+          c.i = iv.end;
+          err = repeat_interval(c, iv);
+        } else {
+          ordinary(c, ch);
+        }
+        break;
+      }
       case '\\': err = escape(c); break;
       default: ordinary(c, ch); break;
     }

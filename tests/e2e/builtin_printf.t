@@ -13,6 +13,7 @@ BEGIN {
   printf "%s %s\n", i++, i++
   printf "%d\n", 1, f()
   printf "%*d|%d\n", i++, 42
+  printf "%*q|%d\n", i++, 42
   print "i is " i
 }
 EOF
@@ -20,8 +21,9 @@ args: yawk -f prog.awk
 stdout: <<EOF
 0 1
 1
-%*d|2
-i is 3
+42|0
+%*q|3
+i is 4
 EOF
 
 === sprintf gives a value usable like any string
@@ -71,3 +73,37 @@ expect-file out: "kept\n"
 args: yawk "function skip() { next } NR == 1 { printf \"%s %s\\n\", \"a\", skip(), \"b\" } NR == 2 { x = sprintf(\"%d%s\", 1, skip()) } { print \"record\", NR }"
 stdin: "1\n2\n3\n"
 stdout: "record 3\n"
+
+=== the conversions i X E F G, the flags + space #, integer precisions and *
+file prog.awk: <<EOF
+BEGIN {
+  printf "%i|%X|%E|%F|%G\n", 42.9, 48879, 1500, 0.25, 0.0001
+  printf "%+d|% d|%+.2f|%+g\n", 3, 3, 3, -3
+  printf "%#o|%#x|%#.0f|%#g\n", 8, 255, 3, 1
+  printf "%.3d|%6.4x|%-6.2d|\n", 5, 255, -5
+  printf "%*d|%-*s|%.*f|%*s|\n", 4, 1, 3, "a", 1, 2.25, -3, "b"
+  printf "%ld %lld %hd %hhd %zd %jd %td %Lf\n", 1, 2, 3, 4, 5, 6, 7, 8
+  n = split("10 200 3000", v)
+  for (k = 1; k <= n; k++) printf "%*s|%-*s|\n", 6, v[k], 6, v[k]
+}
+EOF
+args: yawk -f prog.awk
+stdout: <<EOF
+42|BEEF|1.500000E+03|0.250000|0.0001
++3| 3|+3.00|-3
+010|0xff|3.|1.000000000000
+005|  00ff|-05   |
+   1|a  |2.2|b  |
+1 2 3 4 5 6 7 8.000000
+    10|10    |
+   200|200   |
+  3000|3000  |
+EOF
+
+=== specifications that are still not conversions are copied and take no argument
+args: yawk 'BEGIN { printf "%5%|%q|%-05d|%lhd|%*5d|%y%d|%\n", 7 }'
+stdout: "%|%q|%-05d|%lhd|%*5d|%y7|%\n"
+
+=== %c of a number keeps its low 8 bits, in strict mode too
+args: awk 'BEGIN { printf "%c%c%c\n", 65, 321, 65 + 512; x = sprintf("%+i %X", 1, 10); print x }'
+stdout: "AAA\n+1 A\n"

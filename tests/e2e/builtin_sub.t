@@ -40,12 +40,39 @@ a&b
 \&
 EOF
 
-=== a zero-length match ends the substitution
-args: yawk 'BEGIN { s = "abc"; print gsub(/x*/, "-", s), s; print gsub(/b*/, "-", s), s; t = "abc"; print gsub(/c*$/, "-", t), t }'
+=== empty matches are replaced, except one touching the match before; the search then moves on one character
+file prog.awk: <<EOF
+function g(re, r, s,   n) { n = gsub(re, r, s); print n, "[" s "]" }
+function one(re, r, s,   n) { n = sub(re, r, s); print n, "[" s "]" }
+BEGIN {
+  g("x*", "-", "abc"); g("b*", "-", "abc"); g("a*", "<&>", "baaac"); g("c*$", "-", "abc")
+  g("$", ";", "abc"); g("^", ">", "a\nb"); g("^a*", "", "aab"); g("x*", "-", "")
+  one("^", "> ", "abc"); one("x*", "-", "abc"); one("b*$", "-", "abb"); one("$", "!", "")
+}
+EOF
+args: yawk -f prog.awk
 stdout: <<EOF
-0 abc
-0 abc
-1 ab-
+4 [-a-b-c-]
+3 [-a-c-]
+3 [<>b<aaa>c<>]
+1 [ab-]
+1 [abc;]
+2 [>a
+>b]
+1 [b]
+1 [-]
+1 [> abc]
+1 [-abc]
+1 [a-]
+1 [!]
+EOF
+
+=== sub and gsub on the record with empty matches: prefixing and appending lines, also in strict mode
+sh: printf 'a b\nc\n' | "$YAWK" '{ sub(/^/, "> "); gsub(/$/, ";"); print NF ": " $0 }'; printf 'x\n' | "$AWK" '{ print gsub(/y*/, "."), $0 }'
+stdout: <<EOF
+3: > a b;
+2: > c;
+2 .x.
 EOF
 
 === the search resumes in the new text, just after the inserted replacement

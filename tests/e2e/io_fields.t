@@ -30,12 +30,25 @@ stdout: <<END
 [][x][]
 END
 
-=== an empty FS keeps the record whole
-args: yawk 'BEGIN { FS = "" } { print NF, $1 }' data
-file data: "a b:c\n\n"
+=== an empty FS makes every character a field, blanks and NUL bytes included
+args: yawk 'BEGIN { FS = "" } { s = NF ":"; for (i = 1; i <= NF; i++) s = s "[" $i "]"; print s }' data
+file data: "a b:c\n\nx\x00y\n"
+stdout: "5:[a][ ][b][:][c]\n0:\n3:[x][\x00][y]\n"
+
+=== an empty FS: a field store rebuilds the record from the characters, and the next FS applies to the next record
+args: yawk 'BEGIN { FS = ""; OFS = "-" } NR == 1 { $2 = "X"; print; print NF; FS = "," } NR == 2 { print NF " " $1 }' data
+file data: "abc\np,q\n"
 stdout: <<END
-1 a b:c
-0 
+a-X-c
+3
+2 p
+END
+
+=== split with an empty separator: one piece per character; the same in strict mode
+sh: "$YAWK" 'BEGIN { n = split("hey", a, ""); print n, a[1] a[3] a[2], split("", b, "") }'; "$AWK" 'BEGIN { print split("ab", a, ""), a[2] }'
+stdout: <<END
+3 hye 0
+2 b
 END
 
 === NF and the fields do not depend on what is referenced first
@@ -54,13 +67,32 @@ stdout: <<END
 5 a-b-c--e
 END
 
-=== stores rebuild $0 with OFS; trailing empty fields are left out but counted
+=== stores rebuild $0 with OFS; empty fields at the end are kept
 args: yawk 'BEGIN { OFS = "-" } { $2 = "X"; print } { $3 = ""; print; print NF }' data
 file data: "a b c\n"
 stdout: <<END
 a-X-c
-a-X
+a-X-
 3
+END
+
+=== a rebuilt CSV line keeps its empty columns at the end, whatever made them empty
+args: yawk 'BEGIN { FS = OFS = "," } { $1 = $1; print } NR == 1 { $3 = ""; print } NR == 2 { $5 = ""; print NF ": " $0 }' data
+file data: "a,b,c\nx,,\n,\n"
+stdout: <<END
+a,b,c
+a,b,
+x,,
+5: x,,,,
+,
+END
+
+=== a field read beyond the last is not counted, and a store of "" beyond it extends the record
+args: yawk 'BEGIN { OFS = ":" } { x = $9; $1 = $1; print NF, $0; $4 = ""; print NF, $0 }' data
+file data: "a b\n"
+stdout: <<END
+2:a:b
+4:a:b::
 END
 
 === assigning NF first splits the whole record; NF read first keeps it

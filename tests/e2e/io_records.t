@@ -18,13 +18,47 @@ args: yawk '{ n++ } END { print n + 0, NR }' empty
 file empty: ""
 stdout: 0 0
 
-=== only the first character of RS separates; empty records between adjacent separators
-args: yawk 'BEGIN { RS = ";x" } { print NR "[" $0 "]" }' data
+=== a single-character RS: empty records between adjacent separators, no warning after a final one
+args: yawk 'BEGIN { RS = ";" } { print NR "[" $0 "]" }' data
 file data: "x;;y;"
 stdout: <<END
 1[x]
 2[]
 3[y]
+END
+
+=== an RS of two or more characters is a regular expression, also in strict mode
+sh: printf 'a b\r\nc\r\n\r\nd\r\n' | "$YAWK" 'BEGIN { RS = "\r\n" } { print NR ": [" $0 "] " NF }'; printf 'p\nq\n\n\n\nr x\n\ns\n' | "$AWK" 'BEGIN { RS = "\n\n+" } { gsub(/\n/, "|"); print NR ": [" $0 "]" }'
+stdout: <<END
+1: [a b] 2
+2: [c] 1
+3: [] 0
+4: [d] 1
+1: [p|q]
+2: [r x]
+3: [s|]
+END
+stderr~: .*awk: warning: record not terminated\n input line number 2\n.*
+
+=== a regular-expression RS: classes, alternatives, case folding; "." and "|" are not literal
+args: yawk 'BEGIN { RS = "[0-9]+|-" } { printf "[%s]", $0 } END { print ""; RS = "ab"; IGNORECASE = 1; while ((getline line < "f2") > 0) printf "<%s>", line; print ""; RS = ".."; while ((getline line < "f3") > 0) printf "{%s}", line; print "" }' data
+file data: "a12b-c3"
+file f2: "xABy aBz abw\n"
+file f3: "abcde"
+stdout: <<END
+[a][b][c]
+<x><y ><z ><w
+>
+{}{}{e}
+END
+stderr~: (yawk: warning: record not terminated\n.*){2}
+
+=== a separator cut between two reads of a pipe is found whole; a separator at the very end ends the input quietly
+sh: (printf 'one\r'; sleep 0.2; printf '\ntwo\r\n\r'; sleep 0.2; printf '\n') | "$YAWK" 'BEGIN { RS = "\r\n" } { print NR ": [" $0 "]" }'
+stdout: <<END
+1: [one]
+2: [two]
+3: []
 END
 
 === a new RS takes effect from the next record

@@ -9,6 +9,43 @@ expect-file again: "b\n"
 args: yawk 'BEGIN { print "a" > "log"; close("log"); print "b" >> "log"; close("log"); print "c" >> "log" }'
 expect-file log: "a\nb\nc\n"
 
+=== ">" and ">>" on one name share the stream opened first: nothing is overwritten or truncated again
+file old: "kept\n"
+args: yawk 'BEGIN { for (i = 1; i <= 2000; i++) print i >> "f"; print "last" > "f"; close("f"); while ((getline l < "f") > 0) n++; print n, l; print "a" > "g"; print "b" >> "g"; print "c" > "g"; print "more" >> "old"; print "end" > "old" }'
+stdout: 2001 last
+expect-file g: "a\nb\nc\n"
+expect-file old: "kept\nmore\nend\n"
+
+=== getline < "-" reads standard input, also under awk; a file named "-" is not read
+file -: "not this\n"
+sh: printf 'one\ntwo\n' | "$YAWK" 'BEGIN { while ((getline x < "-") > 0) print "got " x; print close("-") }'; echo three | "$AWK" 'BEGIN { print (getline x < "-"), x }'; echo four | "$AWK" '{ print FILENAME, $0 }' -
+stdout: "got one\ngot two\n0\n1 three\n- four\n"
+
+=== fflush(name) writes out that output only; -1 for a name with no output open
+args: yawk 'BEGIN { print "1" > "a"; print "2" > "b"; r = fflush("a"); getline la < "a"; getline lb < "b"; print r, "[" la "]", "[" lb "]"; print fflush("nothing"), fflush("a"), fflush(""); getline x < "in"; print fflush("in"); print "q" > "c"; close("c"); print fflush("c") }'
+file in: "i\n"
+stdout: <<END
+0 [1] []
+-1 0 -1
+-1
+-1
+END
+
+=== fflush() writes out standard output and every output file; fflush also without parentheses
+sh: "$YAWK" 'BEGIN { print "early"; print "x" > "o"; r = fflush(); getline l < "out"; getline m < "o"; printf "saw %s %s %d", l, m, r; print "y" > "o"; fflush; getline m < "o"; print "", m }' > out; cat out
+stdout: "early\nsaw early x 0 y\n"
+
+=== fflush of a command leaves its output collected until close; a failed flush is -1 with a warning
+args: yawk 'BEGIN { print "p" | "cat"; print fflush("cat"); system(""); print "before close"; close("cat"); print "z" > "/dev/full"; print fflush("/dev/full"), fflush("/dev/stdout"), fflush("/dev/stderr") }'
+stdout: <<END
+0
+before close
+p
+-1 0 0
+END
+status: 1
+stderr~: \S*yawk: warning: file flush of "/dev/full" failed \(No space left on device\)\.\n\n source line number 1\n.*
+
 === close yields 0 for a name with nothing open, and closes the newest redirection of that name
 args: yawk 'BEGIN { print close("nothing"); print "w" > "f"; close("f"); getline a < "f"; print "x" >> "f"; r1 = close("f"); getline b < "f"; r2 = close("f"); getline c < "f"; print a, b, c, r1, r2 }'
 stdout: <<END

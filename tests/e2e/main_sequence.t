@@ -1,10 +1,10 @@
 # The main sequence around the program: -F, -f, operands, exit statuses and
 # the three-line diagnostics.
 
-=== -F takes the first character; -Ft is a tab only under awk
-file d: "a:b\tc t d\n"
+=== -F takes the whole argument; -Ft is a tab only under awk
+file d: "a:b\tc t d:xe\n"
 sh: "$YAWK" -F: '{ print $2 }' d; "$YAWK" -F:x '{ print $2 }' d; "$YAWK" -Ft '{ print $2 }' d; "$AWK" -Ft '{ print $2 }' d
-stdout: "b\tc t d\nb\tc t d\n d\nc t d\n"
+stdout: "b\tc t d\ne\n d:xe\nc t d:xe\n"
 
 === options may follow operands unless _POSIX_OPTION_ORDER is set
 file d: "x:y\n"
@@ -61,14 +61,14 @@ stderr~: yawk:  syntax error near line \d+:\n.*
 file prog: "BEGIN {\n  x = 1\n  print $(-1)\n}\n"
 args: yawk -f prog
 status: 1
-stderr: "yawk: fatal error: attempt to access field -1\n\n source line number 3\n"
+stderr: "yawk: fatal error: attempt to access field -1\n\n source line number 3, file `prog'\n"
 
 === a fatal error while reading a file names the record and the file
 file data: "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n"
 file prog: "\n\nNR == 12 { print $(-2) }\n"
 args: yawk -f prog data
 status: 1
-stderr: "yawk: fatal error: attempt to access field -2\n input line number 12, file `data'\n source line number 3\n"
+stderr: "yawk: fatal error: attempt to access field -2\n input line number 12, file `data'\n source line number 3, file `prog'\n"
 
 === standard input is shown by its line number only
 args: yawk "{ print $(-1) }"

@@ -16,13 +16,24 @@ EOF
 file prog: "BEGIN {\tx = = 1 }\n"
 args: yawk -f prog
 status: 1
-stderr: "yawk:  syntax error near line 1:\nBEGIN {\tx = = 1 }\n\n\n       \t      ^ parse error\n"
+stderr: "yawk:  syntax error near line 1:\nBEGIN {\tx = = 1 }\n\n source line number 1, file `prog'\n       \t      ^ parse error\n"
 
 === an error at the end of a source without a final newline shows its last line
 file prog: "BEGIN {"
 args: yawk -f prog
 status: 1
-stderr: "yawk:  syntax error near line 1:\nBEGIN {\n\n\n        ^ parse error\n"
+stderr: "yawk:  syntax error near line 1:\nBEGIN {\n\n source line number 1, file `prog'\n        ^ parse error\n"
+
+=== an error at the very end of the text shows its last line, the marker past its end
+sh: p=$(printf 'BEGIN {\nx'); "$YAWK" "${p%x}"
+status: 1
+stderr~: \S*yawk:  syntax error near line 1:\nBEGIN \{\n\n\n {8}\^ parse error\n
+
+=== the last line of a -f file ending in a newline is the context of an error at its end
+file prog: "function f(x) {\n\treturn x\n"
+args: yawk -f prog
+status: 1
+stderr: "yawk:  syntax error near line 2:\n\treturn x\n\n source line number 2, file `prog'\n\t         ^ parse error\n"
 
 === an error found on a newline token names the next line with no context
 args: yawk 'BEGIN { x ='
@@ -38,19 +49,19 @@ stderr: "yawk:  syntax error near line 1:\n\n\n\n ^ unterminated string\n"
 file prog: "BEGIN { }\n$0 ~ /abc\n"
 args: yawk -f prog
 status: 1
-stderr: "yawk:  syntax error near line 3:\n$0 ~ /abc\n\n\n         ^ unterminated regexp\n"
+stderr: "yawk:  syntax error near line 3:\n$0 ~ /abc\n\n source line number 3, file `prog'\n         ^ unterminated regexp\n"
 
 === a regexp ending in a backslash at the end of the text
 file prog: "$0 ~ /abc\\"
 args: yawk -f prog
 status: 1
-stderr~: yawk:  syntax error near line 1:\n\$0 ~ /abc\\\n\n\n {11}\^ unterminated regexp ends with \\\n
+stderr~: yawk:  syntax error near line 1:\n\$0 ~ /abc\\\n\n source line number 1, file `prog'\n {11}\^ unterminated regexp ends with \\\n
 
 === a text that ends right after the opening slash of a regexp
 file prog: "$0 ~ /"
 args: yawk -f prog
 status: 1
-stderr: "yawk:  syntax error near line 1:\n$0 ~ /\n\n\n       ^ unterminated regexp\n"
+stderr: "yawk:  syntax error near line 1:\n$0 ~ /\n\n source line number 1, file `prog'\n       ^ unterminated regexp\n"
 
 === an apostrophe is an invalid character; the message has its own newline
 args: yawk "BEGIN { x = 'a' }"
@@ -110,17 +121,17 @@ status: 1
 stderr: <<EOF
 yawk:  error near line 2: BEGIN blocks must have an action part
 
-
+ source line number 2, file `prog'
 yawk:  error near line 3: END blocks must have an action part
 
-
+ source line number 3, file `prog'
 EOF
 
 === a syntax error after a BEGIN without action is still reported
 file prog: "BEGIN\n{ x = = 1 }\n"
 args: yawk -f prog
 status: 1
-stderr~: yawk:  error near line 2: BEGIN blocks must have an action part\n\n\nyawk:  syntax error near line 2:\n.*\^ parse error\n
+stderr~: yawk:  error near line 2: BEGIN blocks must have an action part\n\n source line number 2, file `prog'\nyawk:  syntax error near line 2:\n.*\^ parse error\n
 
 # Where a regular expression may stand
 

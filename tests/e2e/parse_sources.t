@@ -2,12 +2,21 @@
 # program's temporary file, the AWKPATH / INIT search and open failures.
 # Which file was read shows in the context line of a deliberate syntax error.
 
-=== line numbers run on from one -f file into the next
+=== lines are counted within each -f file, and the error names the file
 file one: "BEGIN {\n}\n"
-file two: "BEGIN { x = = 1 }\n"
+file two: "\nBEGIN { x = = 1 }\n"
 args: yawk -f one -f two
 status: 1
-stderr~: yawk:  syntax error near line 3:\nBEGIN \{ x = = 1 \}\n.*
+stderr~: yawk:  syntax error near line 2:\nBEGIN \{ x = = 1 \}\n\n source line number 2, file `two'\n.*
+
+=== a run-time error names the -f file of the statement and the line within it
+file lib.awk: "# helpers\nfunction get(n) { return $n }\n"
+file main.awk: "\n{ print get(1) }\n\nEND { print get(-1) }\n"
+args: yawk -f lib.awk -f main.awk
+stdin: "a\n"
+status: 1
+stdout: a
+stderr: "yawk: fatal error: attempt to access field -1\n input line number 1\n source line number 2, file `lib.awk'\n"
 
 === no token comes between two sources
 file one: "BEGIN { x = 1 "

@@ -29,16 +29,16 @@ EOF
 === local arrays are fresh in every call, also in recursion
 args: yawk -f local.awk
 file local.awk: <<EOF
-function count(s,   seen, n, i, c) {
+function count(s,   seen, n, i, c, k) {
   n = split(s, c, "")
-  for (i = 1; i <= length(s); i++) if (!(substr(s, i, 1) in seen)) { seen[substr(s, i, 1)] = 1; n++ }
-  return n - 1
+  for (i = 1; i <= n; i++) if (!(c[i] in seen)) { seen[c[i]] = 1; k++ }
+  return k + 0
 }
 function depth(k,   mine, below) { mine[k] = k; if (k > 0) below = depth(k - 1); return below + (k in mine) + ((k + 1) in mine) }
 BEGIN { print count("hello"), count("abcabc"), count(""); print depth(3) }
 EOF
 stdout: <<EOF
-4 3 -1
+4 3 0
 4
 EOF
 
@@ -104,7 +104,7 @@ EOF
 stdin: "user=ann;card=12345678;oops;empty=\n"
 stdout: <<EOF
 user -> ann
-card -> 12%*s****78
+card -> 12****78
 bad: oops
 empty -> 
 EOF

@@ -80,7 +80,7 @@ stdout: <<EOF
 - - 9
 EOF
 
-=== swapping columns, then dropping column 2 by shifting: NF stays, the emptied last field leaves $0
+=== swapping columns, then dropping column 2 by shifting: NF stays, the emptied last field keeps its place
 args: yawk -f cols.awk data
 file cols.awk: <<EOF
 BEGIN { OFS = "," }
@@ -99,11 +99,11 @@ p
 EOF
 stdout: <<EOF
 c,b,a,d
-4: c,a,d
+4: c,a,d,
 z,y,x
-3: z,x
+3: z,x,
 ,,p
-3: ,p
+3: ,p,
 EOF
 
 === joining lines: all with commas, continuation lines ending in a backslash, groups of three through ORS
@@ -343,9 +343,9 @@ BEGIN { FS = ","; OFS = "|" }
 EOF
 file data: "  a , b b ,c  ,  \n"
 stdout: <<EOF
-4|a|b b|c
+4|a|b b|c|
 lead 1 [a , b b ,c  ,  ]
 trail 1 [  a , b b ,c  ,]
 sep 3 [  a,b b,c,]
-none 0 [abc]
+none 1 [abc]
 EOF

@@ -151,7 +151,6 @@ stdout: <<EOF
 EOF
 
 === an ini file read with a regular-expression FS set in BEGIN
-# -F keeps only the first character of its argument, so the separator is set in BEGIN
 args: yawk -f ini.awk conf
 file ini.awk: <<EOF
 BEGIN { FS = " *= *" }
@@ -174,10 +173,10 @@ server.port=8080
 client.retries=3
 EOF
 
-=== -F with a longer argument keeps its first character only
+=== -F with a longer argument is a regular expression, as FS set in the program
 args: yawk -F' *= *' '{ print $1 "|" $2 "|" NF }'
 stdin: "host = a\n"
-stdout: "host|=|3\n"
+stdout: "host|a|2\n"
 
 === reformatting fixed columns with printf: widths, precision, left justification, %c and %%
 args: yawk -f fmt.awk items
@@ -238,13 +237,13 @@ stdout: <<EOF
 3: carol has 1 fields; last carol
 EOF
 
-=== rebuilding records: OFS, a changed field, a field past the end, trailing empties left out
+=== rebuilding records: OFS, a changed field, a field past the end, trailing empties kept
 args: yawk 'BEGIN { OFS = "-" } { $2 = toupper($2); print; $6 = "f"; print NF, $0; $6 = ""; print NF, $0 }'
 stdin: "a b c\n"
 stdout: <<EOF
 a-B-c
 6-a-B-c---f
-6-a-B-c
+6-a-B-c---
 EOF
 
 === assigning NF does not cut the record

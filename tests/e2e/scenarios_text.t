@@ -39,7 +39,7 @@ stdout: <<EOF
 0 0 MIXED CASE 123
 EOF
 
-=== hex input decoded by hand, printed in decimal, octal, hex, zero-filled and unsigned; %X takes no argument
+=== hex input decoded by hand, printed in decimal, octal, hex, zero-filled and unsigned; %X in upper case
 args: yawk -f hex.awk data
 file hex.awk: <<EOF
 function hex(s,   i, n, c) {
@@ -48,7 +48,7 @@ function hex(s,   i, n, c) {
   return n
 }
 { v = hex($1); printf "%s -> %d %o %x %08x %-6x| %u\n", $1, v, v, v, v, v, v }
-END { printf "%X|%#x|%lx|%c\n", 255, 255, 65 }
+END { printf "%X|%#x|%lx|%c\n", 255, 255, 65, 66 }
 EOF
 file data: <<EOF
 ff
@@ -65,7 +65,7 @@ ff -> 255 377 ff 000000ff ff    | 255
 7fffffff -> 2147483647 17777777777 7fffffff 7fffffff 7fffffff| 2147483647
 ffffffff -> -1 37777777777 ffffffff ffffffff ffffffff| 4294967295
 xyz -> -1 37777777777 ffffffff ffffffff ffffffff| 4294967295
-%X|ff|ff|A
+FF|0xff|41|B
 EOF
 
 === a %c table of letters; %c of numbers, strings, widths; a field read as text gives its first character
@@ -273,7 +273,7 @@ main begin
 done
 EOF
 
-=== with three -f files an error names the file, and the line counts on across files
+=== with three -f files an error names the file and the line within it
 args: yawk -f a.awk -f b.awk -f c.awk
 file a.awk: "function half(x) { return x / 2 }\n"
 file b.awk: "function field(n) { return $n }\n"
@@ -283,6 +283,6 @@ stdout: "4 "
 stderr: <<EOF
 yawk: fatal error: attempt to access field -1
  input line number 1
- source line number 2, file `b.awk'
+ source line number 1, file `b.awk'
 EOF
 status: 1

@@ -125,6 +125,35 @@ TEST_F(ArrayTest, IndexFindsWhatAChainWalkFinds) {
   EXPECT_EQ(assoc_scan(&array), nullptr);
 }
 
+// Dense whole numbers crowd the index's runs: deleting from the middle of a run
+// must leave every remaining element findable, and none found twice.
+TEST_F(ArrayTest, DenseNumbersSurviveDeletionFromCrowdedRuns) {
+  std::mt19937 rng(9);
+  std::vector<char> present(20000, 0);
+  for (int round = 0; round < 60000; round++) {
+    int k = static_cast<int>(rng() % 20000) - 2000;
+    node *s = rng() % 3 ? number(k) : text(std::to_string(k));
+    if (rng() % 3 == 0) {
+      array_delete(&array, s);
+      present[static_cast<size_t>(k + 2000)] = 0;
+    } else {
+      assoc_lookup(&array, s);
+      present[static_cast<size_t>(k + 2000)] = 1;
+    }
+  }
+  size_t expected = 0;
+  for (int k = -2000; k < 18000; k++) {
+    node *s = number(k);
+    unsigned b = subscript_hash(s);
+    element *found = table_find(array.array_table, s, b, text_hash_of(s->string, s->string_length));
+    ASSERT_EQ(found, chain_walk_find(array.array_table, s, b)) << k;
+    ASSERT_EQ(found != nullptr, present[static_cast<size_t>(k + 2000)] != 0) << k;
+    expected += present[static_cast<size_t>(k + 2000)];
+    release_temp(s);
+  }
+  EXPECT_EQ(array_length(&array), expected);
+}
+
 TEST_F(ArrayTest, EqualNumbersWithEqualTextAreDistinctOnlyWhenTheyDiffer) {
   node *sum = number(0.1 + 0.2), *lit = number(0.3);
   ASSERT_EQ(std::string(sum->string), std::string(lit->string));

@@ -45,11 +45,8 @@ TEST_F(FormatTest, SpecificationsAndConversions) {
       {{"%-5%|%d", 7}, "%|7"},
       {{"ends in %"}, "ends in %"},
       {{"ends in %-5"}, "ends in %-5"},
-      {{"%*d", 5, 42}, "%*d"},
-      {{"%i %X % d %+d|%d", 1, 2}, "%i %X % d %+d|1"},
-      {{"%E %G %hd %Ld|%s", "x"}, "%E %G %hd %Ld|x"},
-      {{"%lld|%ld", 5}, "%lld|5"},
-      {{"%##x|%#x", 255}, "%##x|ff"},
+      {{"%q|%5k|%#5y|%d", 3}, "%q|%5k|%#5y|3"},
+      {{"%##x|%#x", 255}, "%##x|0xff"},
       {{"%-05d|%0-5d|%d", 1}, "%-05d|%0-5d|1"},
       {{"%--5d|%0#0d|%1.2.3d|%d", 9}, "%--5d|%0#0d|%1.2.3d|9"},
       // a second '0' right after the first belongs to the width
@@ -73,14 +70,14 @@ TEST_F(FormatTest, SpecificationsAndConversions) {
       // %u %o %x: unsigned 32 bits, lower-case digits
       {{"%u %x %o %x %u", -1, 255, 8, -1, 0}, "4294967295 ff 10 ffffffff 0"},
       {{"%x %o", 3735928559.0, 0}, "deadbeef 0"},
-      // integer widths: precision ignored, zero fill after the sign
-      {{"%.3d|%5.3d|%05d|%5d|%-5d|", 7, 7, -42, -42, -42}, "7|    7|-0042|  -42|-42  |"},
+      // integer widths: zero fill after the sign
+      {{"%05d|%5d|%-5d|", -42, -42, -42}, "-0042|  -42|-42  |"},
       {{"%5-d|%08x|%-8o|", 3, 255, 8}, "3    |000000ff|10      |"},
       {{"%050d", 1}, std::string(49, '0') + "1"},
       {{"%3d|%2d", 12345, -123}, "12345|-123"},
       // flags, width and precision in any order
       {{"%.5-3s|", "abcdef"}, "abc|"},
-      {{"%l-#5d|", 1}, "1    |"},
+      {{"%l-#5d|%.3+d|", 1, 2}, "1    |+002|"},
       // e and f through the C library with the built specification
       {{"%5.2f|%.f|%e|%-8.1f|%08.3f", 3.14159, 2.7, 0, 2.5, -1.5},
        " 3.14|3|0.000000e+00|2.5     |-001.500"},
@@ -94,6 +91,63 @@ TEST_F(FormatTest, SpecificationsAndConversions) {
   for (const format_case &c : cases) {
     EXPECT_EQ(sprintf_of(c.args), c.expected) << "format: " << c.args[0].text;
   }
+}
+
+// conversions and flags beyond the classic set: i X E F G, '+', ' ', '#',
+// integer precisions, '*' and the length modifiers
+TEST_F(FormatTest, ModernConversionsAndFlags) {
+  const std::vector<format_case> cases = {
+      // i is d, with the same 32-bit value; X, E, F, G are the upper-case forms
+      {{"%i|%i|%X|%#X", 4294967295.0, -3.99, 3735928559.0, 255}, "-1|-3|DEADBEEF|0XFF"},
+      {{"%E|%F|%G|%G|%G", 1234.5, 2.5, 1e-10, 0.5, HUGE_VAL}, "1.234500E+03|2.500000|1E-10|0.5|INF"},
+      // '+' and ' ' on signed conversions only; '+' wins over ' '
+      {{"%+d|% d|%+ d|%+d|% i|%+u|%+x|%+s|% c", 5, 5, 5, -5, 0, 5, 255, "s", "c"},
+       "+5| 5|+5|-5| 0|5|ff|s|c"},
+      {{"%+.2f|% e|%+g|% g|%+g", 1.0, 1.0, 1.5, -1.5, 0}, "+1.00| 1.000000e+00|+1.5|-1.5|+0"},
+      // zero fill goes after the sign or the 0x
+      {{"%+06d|% 06d|%#08x|%+08.2f|%+08g|% 08g", 5, -5, 255, 1.5, 1.5, 2.5},
+       "+00005|-00005|0x0000ff|+0001.50|+00001.5| 00002.5"},
+      // '#': 0 before octal digits, 0x before non-zero hex, a point always for e f g
+      {{"%#o|%#o|%#x|%#.3o|%#5o|", 8, 0, 0, 8, 8}, "010|0|0|010|  010|"},
+      {{"%#.0e|%#.0f|%#g|%#.3g|%#.0E", 2, 2, 2, 2, 3}, "2.e+00|2.|2.000000000000|2.00|3.E+00"},
+      // a precision on an integer is its least number of digits; the 0 flag then goes
+      {{"%.3d|%5.3d|%-5.3d|%.3d|%05.3d|%.5x|%.2o", 7, 7, 7, -7, 7, 255, 8},
+       "007|  007|007  |-007|  007|000ff|10"},
+      {{"[%.0d][%.d][%5.0d][%.0x][%#.0o][%.0d]", 0, 0, 0, 0, 0, 1}, "[][][     ][][0][1]"},
+      {{"%.12d|%.12x", -2147483648.0, -1}, "-002147483648|0000ffffffff"},
+      // '*' takes the width or precision from the arguments, before the value
+      {{"[%*d][%-*d][%*d][%*s]", 5, 42, 4, 7, -4, 7, 3, "x"}, "[   42][7   ][7   ][  x]"},
+      {{"[%.*f][%*.*f][%.*s][%.*d][%.*s]", 2, 3.14159, 8, 1, 2.25, 2, "abc", 3, 5, -1, "abc"},
+       "[3.14][     2.2][ab][005][abc]"},
+      {{"[%0*d][%0*d][%*c]", 5, 42, -5, 42, 3, "z"}, "[00042][42   ][  z]"},
+      {{"[%.*f]", -3, 2.5}, "[2.500000]"},
+      {{"[%*d]", "3x", 1}, "[  1]"},
+      {{"[%*d]", 4294967299.0, 1}, "[  1]"},
+      // a missing argument for '*' is 0
+      {{"[%*d]"}, "[0]"},
+      // '*' that does not fit takes nothing: the text is copied and the arguments stay
+      {{"%*5d|%5*d|%.5*d|%.**d|%**d|%d", 7}, "%*5d|%5*d|%.5*d|%.**d|%**d|7"},
+      {{"%*%|%d", 7}, "%|7"},
+      // length modifiers are accepted once and ignored
+      {{"%hd|%hhd|%ld|%lld|%jd|%zd|%td|%Lf|%lu|%hx", 1, 2, 3, 4, 5, 6, 7, 8.5, -1, 65537},
+       "1|2|3|4|5|6|7|8.500000|4294967295|10001"},
+      {{"%lhd|%hhhd|%llld|%l5ld|%Lld|%jzd|%d", 9}, "%lhd|%hhhd|%llld|%l5ld|%Lld|%jzd|9"},
+      // %c of a number keeps the low 8 bits
+      {{"%c%c%c", 321, 65 + 256 * 7, -191}, "AAA"},
+  };
+  for (const format_case &c : cases) {
+    EXPECT_EQ(sprintf_of(c.args), c.expected) << "format: " << c.args[0].text;
+  }
+}
+
+// a huge width or precision from '*' fills like the same number written in the format
+TEST_F(FormatTest, StarWidthsMatchWrittenWidths) {
+  EXPECT_EQ(sprintf_of({"%*d|", 300, 1}), sprintf_of({"%300d|", 1}));
+  EXPECT_EQ(sprintf_of({"%-*d|", -300, 1}), sprintf_of({"%-300d|", 1}));
+  EXPECT_EQ(sprintf_of({"%.*d|", 300, 1}), std::string(299, '0') + "1|");
+  EXPECT_EQ(sprintf_of({"%*.*e|", 5000, 1200, -1.5}), sprintf_of({"%5000.1200e|", -1.5}));
+  EXPECT_EQ(sprintf_of({"%+05000.1200E|", 2.5}).size(), 5001u);
+  EXPECT_EQ(sprintf_of({"%+05000.1200E|", 2.5}).substr(0, 2), "+0");
 }
 
 TEST_F(FormatTest, NulBytesSurviveInFormatArgumentsAndResult) {

@@ -61,7 +61,7 @@ TEST_F(FieldsTest, SeparatorKinds) {
       {"\t", "a\t\tb", {"a", "", "b"}},
       {"|", "a|b.c", {"a", "b.c"}},  // one character is never a regular expression
       {".", "a|b.c", {"a|b", "c"}},
-      {"", "a b", {"a b"}},
+      {"", "a b", {"a", " ", "b"}},
       {"", "", {}},
       {", *", "a,b,  c", {"a", "b", "c"}},
       {", *", "", {""}},
@@ -107,7 +107,7 @@ TEST_F(FieldsTest, StoresRebuildTheRecordWithOfs) {
   } cases[] = {
       {{}, 2, "X", "a-X-c", 3},
       {{}, 5, "e", "a-b-c--e", 5},
-      {{}, 3, "", "a-b", 3},  // trailing empty fields are left out, still counted
+      {{}, 3, "", "a-b-", 3},  // an empty last field keeps its separator
       {{7}, 5, "e", "a-b-c--e", 5},
       {{9}, 1, "z", "z-b-c", 3},
   };

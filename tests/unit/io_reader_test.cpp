@@ -54,10 +54,40 @@ TEST_F(ReaderTest, SingleCharacterSeparator) {
       {"a\nb", "\n", {"a", "b", "!"}},
       {"", "\n", {}},
       {"x;;y;", ";", {"x", "", "y"}},
-      {"1ab2aba", "ab", {"1", "b2", "b"}},  // only the first character counts
       {"a\0b\nc\n"s, "\n", {"a\0b"s, "c"}},
   };
   for (auto &c : cases) EXPECT_EQ(records(c.data, c.rs), c.want) << "data " << c.data;
+}
+
+// Two or more bytes: a regular expression, or plain text when nothing in it is special.
+TEST_F(ReaderTest, LongSeparator) {
+  using namespace std::string_literals;
+  struct {
+    std::string data;
+    std::string rs;
+    rec want;
+  } cases[] = {
+      {"1ab2aba", "ab", {"1", "2", "a", "!"}},
+      {"a\r\nb\nc\r\n", "\r\n", {"a", "b\nc"}},
+      {"a\r\n", "\r\n", {"a"}},
+      {"a\r", "\r\n", {"a\r", "!"}},
+      {"p\nq\n\n\n\nr\n\ns", "\n\n+", {"p\nq", "r", "s", "!"}},
+      {"x\n\n\n", "\n\n+", {"x"}},  // a separator that ends the input
+      {"a1b22c333", "[0-9]+", {"a", "b", "c"}},
+      {"a.b-c", "[.-]|x", {"a", "b", "c", "!"}},
+      {"abc", "x*", {"abc", "!"}},  // empty matches separate nothing
+      {"a1bxc1", "x*1", {"a", "bxc"}},
+      {"a\0\0b\0\0"s, "\0\0"s, {"a", "b"}},
+      {";;a;;;;b", ";;", {"", "a", "", "b", "!"}},
+  };
+  for (auto &c : cases) {
+    io_vars::set(RS_var, c.rs);
+    int fd = open(dir.write("in", c.data).c_str(), O_RDONLY);
+    EXPECT_EQ(drain(fd), c.want) << "RS " << c.rs << " data " << c.data;
+  }
+  IGNORECASE_var->held_value = new_number(1);
+  EXPECT_EQ(records("aXYbxyc", "xy"), (rec{"a", "b", "c", "!"}));
+  EXPECT_EQ(records("aXYbx.c", "x."), (rec{"a", "b", "c", "!"}));
 }
 
 TEST_F(ReaderTest, ParagraphMode) {
@@ -133,6 +163,34 @@ TEST_F(ReaderTest, RecordsStraddlingRefills) {
   EXPECT_EQ(through_pipe(*this, paragraphs), want_paragraphs);
 }
 
+// Records of a long separator straddle refills and grow past the buffer, from
+// a file and from a pipe; RS may change between records of one input.
+TEST_F(ReaderTest, LongSeparatorAcrossRefills) {
+  for (const char *rs : {"\r\n", "--+\r?\n"}) {
+    std::string data;
+    rec want;
+    for (int i = 0; i < 3000; i++) {
+      std::string line(static_cast<size_t>((i * 7919) % 300), static_cast<char>('a' + i % 26));
+      if (i == 1234) line.assign(300000, 'L');
+      want.push_back(line);
+      data += line + (rs[0] == '\r' ? "\r\n" : std::string(static_cast<size_t>(2 + i % 5), '-') + "\n");
+    }
+    EXPECT_EQ(records(data, rs), want) << rs;
+    EXPECT_EQ(through_pipe(*this, data), want) << rs;
+  }
+  int fd = open(dir.write("in", "a\nb12c1d\n\ne\nf\ng\n").c_str(), O_RDONLY);
+  inbuf *in = inbuf_open(fd);
+  rec got;
+  const char *text;
+  for (const char *rs : {"\n", "[0-9]+", "1", "", "\n"}) {
+    io_vars::set(RS_var, rs);
+    ptrdiff_t n = read_record(&text, in);
+    got.emplace_back(text, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(got, (rec{"a", "b", "c", "d", "e"}));
+  inbuf_close(in);
+}
+
 // Pieces written with pauses arrive as separate reads: a record, and the pair
 // of newlines that ends a paragraph, may be cut anywhere between two reads.
 TEST_F(ReaderTest, RecordsCutBetweenReads) {
@@ -148,6 +206,34 @@ TEST_F(ReaderTest, RecordsCutBetweenReads) {
   });
   EXPECT_EQ(drain(p[0]), (rec{"a\nb", "cc", "d", "!"}));
   writer.join();
+}
+
+// A separator cut between two reads is whole once the rest arrives; one that
+// reaches the end of what has arrived waits for more, since it may go on.
+TEST_F(ReaderTest, LongSeparatorCutBetweenReads) {
+  struct {
+    const char *rs;
+    std::vector<const char *> pieces;
+    rec want;
+  } cases[] = {
+      {"\r\n", {"a\r", "\nb\r\n", "c\r\n\r", "\n"}, {"a", "b", "c", ""}},
+      {"\n\n+", {"a\n", "\n", "\n\nb\n\n", "\n\nc"}, {"a", "b", "c", "!"}},
+      {"x[0-9]*y", {"ax1", "2", "3yb"}, {"a", "b", "!"}},
+  };
+  for (auto &c : cases) {
+    io_vars::set(RS_var, c.rs);
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    std::thread writer([&] {
+      for (const char *piece : c.pieces) {
+        EXPECT_GT(write(p[1], piece, strlen(piece)), 0);
+        usleep(20000);
+      }
+      close(p[1]);
+    });
+    EXPECT_EQ(drain(p[0]), c.want) << c.rs;
+    writer.join();
+  }
 }
 
 // The blank line of a paragraph falls exactly on a refill of the 64 KiB buffer.

@@ -76,18 +76,18 @@ TEST_F(RedirectTest, KindAndTargetIdentifyARedirection) {
   redir *out = open_redir(N_out_file, f);
   EXPECT_EQ(open_redir(N_out_file, f), out);
   fputs("one\n", redir_stream(out));
+  // ">>" on a name open for ">" writes through the same stream
   redir *app = open_redir(N_out_append, f);
-  EXPECT_NE(app, out);
+  EXPECT_EQ(app, out);
+  fputs("two\n", redir_stream(app));
   redir *in = open_redir(N_in_file, f);
   EXPECT_NE(in, out);
-  EXPECT_NE(in, app);
   // close takes the newest of the same name first, whatever its kind
-  EXPECT_EQ(close_target(f), 0);
+  EXPECT_EQ(close_target(f), 0);  // the input
   EXPECT_EQ(open_redir(N_out_file, f), out);
-  EXPECT_EQ(close_target(f), 0);  // the append stream
-  EXPECT_EQ(close_target(f), 0);  // the first output, flushed now
+  EXPECT_EQ(close_target(f), 0);  // the output, flushed now
   EXPECT_EQ(close_target(f), 0);  // nothing open any more
-  EXPECT_EQ(contents(f), "one\n");
+  EXPECT_EQ(contents(f), "one\ntwo\n");
 }
 
 TEST_F(RedirectTest, ReopeningAfterCloseTruncates) {

@@ -340,18 +340,25 @@ TEST_F(ParseTree, SymbolHash) {
 
 TEST_F(ParseTree, PositionsOfNodes) {
   parse_files({"BEGIN {\n a\n}\n", "\n", "x\n{\n y = 1\n}\n"});
-  // lines run on across files; three files name the file of each node
+  // lines are counted within each file, and every node names its file
   ASSERT_EQ(main_rules->kind, N_rule_chain);
   node *first = main_rules->left;
-  EXPECT_EQ(first->source_line, 6u);  // stamped once the terminator is read
+  EXPECT_EQ(first->source_line, 2u);  // stamped once the terminator is read
   EXPECT_EQ(first->source_file, program_files[2]);
   node *store = main_rules->right->left->right;
   ASSERT_EQ(store->kind, N_store);
-  EXPECT_EQ(store->source_line, 8u);
+  EXPECT_EQ(store->source_line, 4u);
   EXPECT_EQ(store->source_file, program_files[2]);
 
-  parse_files({"x\n", "y\n"});
-  EXPECT_EQ(main_rules->right->left->source_file, nullptr);  // two files: no names
+  parse_files({"{ a = 1 }\n", "\n{ b = 2 }\n"});
+  node *a = main_rules->left->right;
+  ASSERT_EQ(a->kind, N_store);
+  EXPECT_EQ(a->source_file, program_files[0]);
+  EXPECT_EQ(a->source_line, 1u);
+  node *b = main_rules->right->left->right;
+  ASSERT_EQ(b->kind, N_store);
+  EXPECT_EQ(b->source_file, program_files[1]);
+  EXPECT_EQ(b->source_line, 2u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Unit tests of the regex engine: code shapes, compile errors, searches, folding and the front end.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -150,9 +151,35 @@ TEST(RegexCompile, InstructionShapes) {
       {"[]a]", "0 set L13 ]a", false},
       {"[a-]", "0 set L13 -a", false},
       {"[\\]]", "0 set L12 ]", false},
-      {"[a\\b]", "0 set L13 \\ab", false},
+      // a backslash in a set stands for the character after it
+      {"[a\\b]", "0 set L13 ab", false},
+      {"[0\\-9]", "0 set L8 -09", false},
+      {"[\\\\]", "0 set L12 \\", false},
+      {"[\t\\]]", "0 set L12 \t]", false},
+      {"[\\A-\\C]", "0 set L13 abc", true},
+      // a class is a class only inside a set
       {"[:alpha:]", "0 set L15 :ahlp", false},
-      {"a{2}", "0 lit a{2}", false},
+      {"[[:digit:]x-z]", "0 set L16 0123456789xyz", false},
+      {"[[:xdigit:]-]", "0 set L13 -0123456789ABCDEFabcdef", false},
+      {"[^[:upper:]]", "0 not_set L16 abcdefghijklmnopqrstuvwxyz", true},
+      // an interval is copies of the item, the optional ones sharing one exit
+      {"ab{2}c", "0 lit a | 3 lit b | 6 lit b | 9 lit c", false},
+      {"a{1,3}", "0 lit a | 3 push_alt 15 | 6 lit a | 9 push_alt 15 | 12 lit a", false},
+      {"a{2,}", "0 lit a | 3 dummy 9 | 6 push_alt 15 | 9 lit a | 12 loop 6", false},
+      {"xa{0}y", "0 lit x | 3 lit y", false},
+      // {0,} {1,} {0,1} are exactly * + ?
+      {"a{0,}", "0 push_alt 9 | 3 lit a | 6 loop 0", false},
+      {"a{1,}", "0 dummy 6 | 3 push_alt 12 | 6 lit a | 9 loop 3", false},
+      {"a{0,1}", "0 push_alt 6 | 3 lit a", false},
+      // a group's copies keep its number; its start is recorded once
+      {"(ab){2}", "0 (1 | 2 lit ab | 6 )1 | 8 lit ab | 12 )1", false},
+      {"(a){2}(b)", "0 (1 | 2 lit a | 5 )1 | 7 lit a | 10 )1 | 12 (2 | 14 lit b | 17 )2", false},
+      {"a{2}{2}", "0 lit a | 3 lit a | 6 lit a | 9 lit a", false},
+      // no valid interval: "{" is an ordinary character
+      {"a{", "0 lit a{", false},
+      {"x{2,1}", "0 lit x{2,1}", false},
+      {"{2}a|{3}", "0 push_alt 12 | 3 lit {2}a | 9 jump 17 | 12 lit {3}", false},
+      {"a{256}b{,2}c{1,x}d\\{2}", "0 lit a{256}b{,2}c{1,x}d{2}", false},
       {"\\(ab\\)", "0 lit (ab)", false},
       {"a\\|b\\+\\?\\.", "0 lit a|b+?.", false},
       {"\\1(a)\\1", "0 lit 1 | 3 (1 | 5 lit a | 8 )1 | 10 backref1", false},
@@ -261,14 +288,14 @@ TEST(RegexSearch, Basics) {
       {"a|", "b", "0,0"},
       {"(ab)+", "xababa", "1,4 1,5"},
       {"\\(ab\\)", "ab(ab)", "2,4"},
-      {"a{2}", "aa a{2}", "3,4"},
-      {"a{2}", "aa", "-1"},
+      {"a{2}", "aa a{2}", "0,2"},
+      {"a{2}", "a a", "-1"},
       {"[]a]", "x]", "1,1"},
       {"[^]a]", "a]b", "2,1"},
       {"[a-]", "x-", "1,1"},
       {"[z-a]", "az", "-1"},
       {"[\\]]", "\\]", "1,1"},
-      {"[a\\b]", "x\\", "1,1"},
+      {"[a\\b]", "x\\b", "2,1"},
       {"[:alpha:]", "xh", "1,1"},
       {"[\x80-\xff]", "a\xe9", "1,1"},
       {"a\nb", "xa\nb", "1,3"},
@@ -294,6 +321,98 @@ TEST(RegexSearch, GroupsAndBackReferences) {
       {"(a)\\1", "aA", "0,2 0,1", true},
       {"((a)b)c", "abc", "0,3 0,2 0,1"},
   });
+}
+
+TEST(RegexCompile, ClassesAreTheCLocaleOnes) {
+  struct {
+    const char *name;
+    int (*has)(int);
+  } classes[] = {{"alpha", isalpha}, {"digit", isdigit}, {"alnum", isalnum}, {"upper", isupper},
+                 {"lower", islower}, {"space", isspace}, {"blank", isblank}, {"punct", ispunct},
+                 {"print", isprint}, {"graph", isgraph}, {"cntrl", iscntrl}, {"xdigit", isxdigit}};
+  for (const auto &k : classes) {
+    std::string name = k.name;
+    compiled set("[[:" + name + ":]]");
+    compiled negated("[^[:" + name + ":]]");
+    ASSERT_EQ(set.error, nullptr) << name;
+    ASSERT_EQ(negated.error, nullptr) << name;
+    for (unsigned c = 0; c < 256; c++) {
+      bool want = c < 128 && k.has(static_cast<int>(c)) != 0;
+      EXPECT_EQ(set_has(set.p.code, c), want) << name << " " << c;
+      EXPECT_EQ(set_has(negated.p.code, c), want) << name << " " << c;
+      EXPECT_EQ(negated.p.code[0], op_not_set);
+    }
+  }
+}
+
+TEST(RegexSearch, BracketClassesAndEscapes) {
+  run_cases({
+      {"[[:digit:]]+", "ab123c", "2,3"},
+      {"[^[:space:]]+", " \t\nx1 ", "3,2"},
+      {"[[:alpha:][:digit:]_]+", "-a_1-", "1,3"},
+      {"[[:digit:]-]+", "a1-2b", "1,3"},
+      {"[a-c[:digit:]]+", "xb1cd", "1,3"},
+      {"[[:upper:]]", "abC", "2,1"},
+      // folding: the text is matched as lower case, so upper and lower both take either case
+      {"[[:upper:]]", "1b", "1,1", true},
+      {"[[:lower:]]x", "1BX", "1,2", true},
+      {"[^[:lower:]]", "aB1", "2,1", true},
+      // names that are no class, and "[:" that does not end: the bytes as members, as before
+      {"[[:foo:]]", "o]", "0,2"},
+      {"[[:alpha]", "h", "0,1"},
+      {"[[:ALPHA:]]", "A]", "0,2"},
+      {"[\t\\]]+", "a]\t]b", "1,3"},
+      {"[0\\-9]+", "5-09", "1,3"},
+      {"[\\\\]", "a\\", "1,1"},
+      {"[\\^a]", "x^", "1,1"},
+  });
+}
+
+TEST(RegexSearch, Intervals) {
+  run_cases({
+      {"a{2}", "aaa", "0,2"},
+      {"a{2,}", "baaaa", "1,4"},
+      {"a{2,3}", "aaaa", "0,3"},
+      {"^a{2,3}$", "aaaa", "-1"},
+      {"^a{2,3}$", "aaa", "0,3"},
+      {"ba{0}c", "bc bac", "0,2"},
+      {"a{1,3}b", "aaaab", "1,4"},
+      {"a{2,}a", "aaa", "0,3"},
+      {"a{1,2}ab", "aab", "0,3"},
+      {"[0-9]{3}-[0-9]{4}", "call 555-1234", "5,8"},
+      {"(ab|c){2}d", "abcd", "0,4 0,3"},
+      {"x(a|b){1,2}y", "xaby xay", "0,4 1,3"},
+      {"(a{2}){2}", "aaa aaaa", "4,4 4,8"},
+      {"\\.{3}", "a.. ...", "4,3"},
+      {"a{0,255}", std::string(300, 'a'), "0,255"},
+      {"(a|b){2}", "ab", "0,2 0,2"},
+      // a group copied by an interval spans all its copies, as under "+",
+      // and a back-reference repeats the whole span
+      {"(a|b){2}\\1", "abab", "0,4 0,2"},
+      {"(a|b){2}\\1", "abb", "-1"},
+      {"(a){2}\\1", "AaAa", "0,4 0,2", true},
+      {"(a){2}\\1", "aaa", "-1", true},
+      {"(a){0}b\\1", "b", "0,1 -1,-1"},
+      // no interval: literal braces, as before
+      {"a{", "xa{", "1,2"},
+      {"x{2,1}", "xx x{2,1}", "3,6"},
+      {"{2}", "a{2}", "1,3"},
+      {"a{,2}", "aa a{,2}", "3,5"},
+      {"a{256}", "a{256}", "0,6"},
+      {"(a|{1})", "{1}", "0,3 0,3"},
+  });
+}
+
+TEST(RegexCompile, IntervalsStayWithinTheCodeLimit) {
+  compiled fits("(abc){255}");
+  ASSERT_EQ(fits.error, nullptr);
+  std::string text;
+  for (int k = 0; k < 255; k++) text += "abc";
+  EXPECT_EQ(search(fits.p, text + "abc", 0, 0, 1), "0,765 0,765");
+  for (const char *pattern : {"[ab]{255}{255}", "(a|b){255}{2}{200}", "x{200}{200}"}) {
+    compiled big(pattern);
+    EXPECT_STREQ(big.error, "Regular expression too big") << pattern;
+  }
 }
 
 TEST(RegexSearch, WordAndTextOperators) {

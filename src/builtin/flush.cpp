@@ -1,0 +1,40 @@
+// fflush: writing out what is buffered for all output or for one named output.
+#include <cstdio>
+#include <cstring>
+
+#include "builtin/builtin.h"
+#include "io/redirect.h"
+#include "main/globals.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+// A standard stream named as the special names name it, when no redirection has that name.
+static FILE *standard_stream_named(const node *name) {
+  if (strict_mode || memchr(name->string, '\0', name->string_length) != nullptr) return nullptr;
+  if (strcmp(name->string, "/dev/stdout") == 0) return stdout;
+  if (strcmp(name->string, "/dev/stderr") == 0) return stderr;
+  return nullptr;
+}
+
+// fflush() flushes standard output, standard error and every output
+// redirection; fflush(name) the output files and commands of that name.
+// Returns 0, or -1 when the name is not open or a flush failed.
+node *do_fflush(node *args) {
+  if (args == nullptr) return temp_number(flush_all_output() == 0 ? 0 : -1);
+  node *name;
+  fetch_arg1(args, &name);
+  name = string_of(name);
+  int found = flush_output_named(name->string, name->string_length);
+  if (found == 0) {
+    if (FILE *stream = standard_stream_named(name)) {
+      found = 1;
+      if (fflush(stream) != 0) {
+        warn("error writing %s.", stream == stdout ? "standard output" : "standard error");
+        found = -1;
+      }
+    }
+  }
+  release_temp(name);
+  return temp_number(found == 1 ? 0 : -1);
+}
