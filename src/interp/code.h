@@ -37,6 +37,7 @@ struct code {
   int op;               // the operator kind
   bool hold;            // the right operand may change the value of the left
   bool early;           // both numbers may be taken in operand order
+  bool numeric;         // the value is always a temporary plain number
   std::vector<const code *> items;  // the terms of a chain or statement list
 };
 

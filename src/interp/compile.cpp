@@ -400,7 +400,20 @@ static int update_run(const code *c) {
 static node *call_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  return call_function(c->sym, c->tree->right->string, c->tree->left);
+  return call_function(c->sym, c->tree->right->string, c->tree->left,
+                       c->items.empty() ? nullptr : c->items.data(), c->d);
+}
+
+static double call_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  double x;
+  node *v = call_function(c->sym, c->tree->right->string, c->tree->left,
+                          c->items.empty() ? nullptr : c->items.data(), c->d, &x);
+  if (v == nullptr) return x;
+  x = number_of(v);
+  release_temp(v);
+  return x;
 }
 
 // --- statements ---
@@ -472,11 +485,40 @@ static int for_run(const code *c) {
   return result;
 }
 
+// The result of return e.  A plain number travels unboxed: the caller would
+// only get a private temporary number of it.
+static void set_return(const code *e) {
+  while (e->value == conditional_value) {
+    check_stack_depth();
+    set_position(e->tree);
+    e = e->a->truth(e->a) ? e->b : e->c;
+  }
+  if (e->numeric) {
+    return_number = e->number(e);
+    return_unboxed = true;
+    return;
+  }
+  node *v = e->value(e);
+  if ((v->flags & (F_NUMBER | F_STRING)) == F_NUMBER) {
+    return_number = v->number;
+    release_temp(v);
+    return_unboxed = true;
+    return;
+  }
+  return_value = returned_value(v);
+  return_unboxed = false;
+}
+
 static int return_run(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   if (call_depth == 0) fatal_error("return outside a function");
-  return_value = returned_value(c->a != nullptr ? c->a->value(c->a) : null_string_node);
+  if (c->a == nullptr) {
+    return_value = returned_value(null_string_node);
+    return_unboxed = false;
+  } else {
+    set_return(c->a);
+  }
   return FLOW_RETURN;
 }
 
@@ -498,7 +540,7 @@ static code *new_code(node *t) {
   c->k = 0;
   c->slot = 0;
   c->op = t != nullptr ? t->kind : 0;
-  c->hold = c->early = false;
+  c->hold = c->early = c->numeric = false;
   return c;
 }
 
@@ -512,6 +554,7 @@ static code *install_code(code *c) {
 }
 
 static const code *expr(node *t, int depth);
+static std::vector<code *> call_codes;
 static const code *stmt(node *t, int depth);
 
 static bool is_leaf(const node *t) {
@@ -698,12 +741,14 @@ static const code *expr(node *t, int depth) {
     c->early = fresh(t->left) || inert(t->right, 0);
     c->value = arith_value;
     c->number = arith_number;
+    c->numeric = true;
     if (c->early) pick_early(c, shape_of(c->a), shape_of(c->b));
   } else if (k == N_negate) {
     c = new_code(t);
     c->a = expr(t->left, depth + 1);
     c->value = negate_value;
     c->number = negate_number;
+    c->numeric = true;
   } else if (compare_kind(k)) {
     c = new_code(t);
     c->a = expr(t->left, depth + 1);
@@ -717,6 +762,7 @@ static const code *expr(node *t, int depth) {
     }
     c->value = truth_value;
     c->number = truth_number;
+    c->numeric = true;
   } else if (k == N_logical_and || k == N_logical_or || k == N_logical_not) {
     c = new_code(t);
     c->a = expr(t->left, depth + 1);
@@ -724,6 +770,7 @@ static const code *expr(node *t, int depth) {
     c->truth = k == N_logical_and ? and_truth : k == N_logical_or ? or_truth : not_truth;
     c->value = truth_value;
     c->number = truth_number;
+    c->numeric = true;
   } else if (k == N_conditional) {
     c = new_code(t);
     c->a = expr(t->left, depth + 1);
@@ -778,10 +825,17 @@ static const code *expr(node *t, int depth) {
   } else if (k == N_user_call) {
     node *def = find_symbol(t->right->string);
     if (def == nullptr || def->kind != N_function_def) return fallback(t, depth);
-    list_exprs(t->left, depth + 1);
     c = new_code(t);
     c->sym = def;
+    size_t params = def->left->param_slot;
+    for (node *cell = t->left; cell != nullptr; cell = cell->right) {
+      const code *arg = expr(cell->left, depth + 1);
+      if (c->items.size() < params) c->items.push_back(arg);
+    }
+    c->d = nullptr;  // the body's record, once every body is translated
+    call_codes.push_back(c);
     c->value = call_value;
+    c->number = call_number;
   } else {
     return fallback(t, depth);
   }
@@ -863,4 +917,5 @@ void compile_program() {
   for (node *bucket : symbol_table)
     for (node *e = bucket; e != nullptr; e = e->hash_next)
       if (e->symbol != nullptr && e->symbol->kind == N_function_def) stmt(e->symbol->right, 0);
+  for (code *c : call_codes) c->d = c->sym->right != nullptr ? compiled_form(c->sym->right) : nullptr;
 }

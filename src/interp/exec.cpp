@@ -133,6 +133,7 @@ node *returned_value(node *v) {
 static void run_return(node *t) {
   if (call_depth == 0) fatal_error("return outside a function");
   return_value = returned_value(operand_value(t->left));
+  return_unboxed = false;
 }
 
 int exec_flow(node *t) {
