@@ -59,7 +59,8 @@ def execute(binary, work, setup, argv, sh, stdin, env_extra, timeout):
             key = "tmp:" + rel[:3] if rel.startswith(("qx", "pip")) else rel
             try:
                 with open(full, "rb") as f:
-                    files.setdefault(key, []).append(f.read() if not key.startswith("tmp:") else b"")
+                    data = f.read().replace(binary.encode(), b"YAWK")
+                    files.setdefault(key, []).append(data if not key.startswith("tmp:") else b"")
             except OSError:
                 files.setdefault(key, []).append(b"?")
     result.append(sorted(files.items()))
