@@ -43,16 +43,21 @@ static void write_usage(FILE *to) {
   exit(11);
 }
 
-static const char help_text[] =
-    "options:\n"
-    "  -F fs         the field separator FS (escapes decoded)\n"
-    "  -f progfile   read the program from progfile (repeatable; - is standard input)\n"
-    "  -v name=value assign value to the variable name before BEGIN\n"
-    "  -v            write the version line to standard error\n"
-    "  -V            write the version line and a notice to standard error\n"
-    "  --            end of the options\n"
-    "  --version     write the version line and exit\n"
-    "  --help        write this text and exit\n";
+struct help_line {
+  const char *text;
+  bool not_in_strict;
+};
+constexpr help_line help_lines[] = {
+    {"options:\n", false},
+    {"  -F fs         the field separator FS (escapes decoded)\n", false},
+    {"  -f progfile   read the program from progfile (repeatable; - is standard input)\n", false},
+    {"  -v name=value assign value to the variable name before BEGIN\n", false},
+    {"  -v            write the version line to standard error\n", false},
+    {"  -V            write the version line and a notice to standard error\n", true},
+    {"  --            end of the options\n", false},
+    {"  --version     write the version line and exit\n", false},
+    {"  --help        write this text and exit\n", false},
+};
 
 // A long option: --version and --help end the run at once; the others are errors.
 static void long_option(const char *name) {
@@ -62,7 +67,8 @@ static void long_option(const char *name) {
   }
   if (strcmp(name, "help") == 0) {
     write_usage(stdout);
-    fputs(help_text, stdout);
+    for (const help_line &line : help_lines)
+      if (!(strict_mode && line.not_in_strict)) fputs(line.text, stdout);
     exit(fflush(stdout) == 0 ? 0 : 1);
   }
   if (strcmp(name, "posix") == 0 || strcmp(name, "csv") == 0) {

@@ -132,30 +132,70 @@ size_t decode_string_constant(char *text) {
   return static_cast<size_t>(out - text);
 }
 
+// The value of a decimal numeral (sign, digits, point, exponent, as scanned
+// below) when it has at most 15 significant digits and a small exponent:
+// then the digits and the power of ten are exact doubles and one
+// multiplication or division rounds once, giving what strtod gives.
+static bool exact_decimal(const char *s, size_t n, double &out) {
+  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  size_t i = 0;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  uint64_t mantissa = 0;
+  int significant = 0, scale = 0;
+  for (bool point = false; i < n; i++) {
+    char c = s[i];
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (mantissa != 0 || c != '0') {
+      if (++significant > 15) return false;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (point) scale--;
+  }
+  if (i < n) {  // an exponent
+    i++;
+    bool down = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) down = s[i++] == '-';
+    int e = 0;
+    for (; i < n; i++) {
+      if (e > 1000) return false;
+      e = e * 10 + (s[i] - '0');
+    }
+    scale += down ? -e : e;
+  }
+  double x = static_cast<double>(mantissa);
+  if (mantissa == 0)
+    ;
+  else if (scale >= 0 && scale <= 22)
+    x *= powers[scale];
+  else if (scale < 0 && scale >= -22)
+    x /= powers[-scale];
+  else
+    return false;
+  out = negative ? -x : x;
+  return true;
+}
+
 // the longest decimal prefix after blanks and tabs; 0 when there is none
 double string_to_number(const char *s, size_t len) {
   size_t i = 0;
   while (i < len && (s[i] == ' ' || s[i] == '\t')) i++;
   size_t start = i;
   if (i < len && (s[i] == '+' || s[i] == '-')) i++;
-  size_t digits = 0, fraction = 0;
-  uint64_t mantissa = 0;
-  while (i < len && s[i] >= '0' && s[i] <= '9') mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), digits++;
+  size_t digits = 0;
+  while (i < len && s[i] >= '0' && s[i] <= '9') i++, digits++;
   if (i < len && s[i] == '.') {
     i++;
-    while (i < len && s[i] >= '0' && s[i] <= '9')
-      mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), digits++, fraction++;
+    while (i < len && s[i] >= '0' && s[i] <= '9') i++, digits++;
   }
   if (digits == 0) return 0;
-  bool exponent = i < len && (s[i] == 'e' || s[i] == 'E');
-  if (!exponent && digits <= 15) {
-    // digits and the power of ten are exact doubles: one division rounds as strtod does
-    static constexpr double powers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double x = static_cast<double>(mantissa) / powers[fraction];
-    return s[start] == '-' ? -x : x;
-  }
-  if (exponent) {
+  if (i < len && (s[i] == 'e' || s[i] == 'E')) {
     size_t j = i + 1;
     if (j < len && (s[j] == '+' || s[j] == '-')) j++;
     if (j < len && s[j] >= '0' && s[j] <= '9') {
@@ -163,6 +203,8 @@ double string_to_number(const char *s, size_t len) {
       i = j;
     }
   }
+  double quick;
+  if (exact_decimal(s + start, i - start, quick)) return quick;
   // strtod on a bounded copy: the text need not be terminated where the prefix ends
   char small[64];
   size_t n = i - start;

@@ -106,3 +106,8 @@ EOF
 === invoked as awk, classes and intervals work as well
 args: awk 'BEGIN { print ("ab12" ~ /^[[:alpha:]]{2}[[:digit:]]{1,2}$/), ("a{2}" ~ /a{2}/) }'
 stdout: "1 0\n"
+
+=== field separators and split take classes and intervals too
+stdin: "a,;b;c,,d\n"
+args: yawk 'BEGIN { FS = "[,;]{1,2}" } { print NF, $2, $3, $4; n = split("x1y22z333w", p, "[[:digit:]]{2,}"); print n, p[1], p[2], p[3] }'
+stdout: "4 b c d\n3 x1y z w\n"
