@@ -315,7 +315,6 @@ static int shape_of(const code *x) {
 // the slot of the target, as get_lvalue leaves it
 static node **target_slot(const code *c) {
   pending_release = nullptr;
-  field_assigned = -1;
   node *h = c->sym != nullptr ? c->sym : param_slot_holder(c);
   pending_release = h->held_value;
   return &h->held_value;
@@ -328,7 +327,6 @@ static node *store_value(const code *c) {
   node **slot = target_slot(c);
   *slot = v;
   drop_ref();
-  field_assigned = -1;
   return *slot;
 }
 
@@ -356,7 +354,6 @@ static node *update(const code *c, bool want_old) {
       store_number(slot, x);
       drop_ref();
     }
-    field_assigned = -1;
     if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
     return *slot;
   }
@@ -371,7 +368,6 @@ static node *update(const code *c, bool want_old) {
   pending_release = *slot;
   store_number(slot, x);
   drop_ref();
-  field_assigned = -1;
   if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
   return *slot;
 }

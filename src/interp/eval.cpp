@@ -416,7 +416,6 @@ static node *append_in_place(node *t) {
   append_terms(v, chain, first);
   v->flags = (v->flags & ~F_NUMBER) | F_STRING;
   pending_release = nullptr;
-  field_assigned = -1;
   return v;
 }
 
@@ -426,19 +425,18 @@ static node *assign(node *t) {
   // subscripts that change the variable the value came from
   node *v = dupnode(operand_value(t->right));
   node **slot;
+  long target_field;
   try {
-    slot = get_lvalue(t->left, true);
+    slot = get_lvalue(t->left, true, &target_field);
   } catch (rule_transfer &) {
     pending_release = v;
     drop_ref();
     throw;
   }
   if (slot == nullptr) BAIL_OUT();
-  long target_field = field_assigned;
   *slot = v;
   drop_ref();
   if (target_field == 0) resplit_record();
-  field_assigned = -1;
   return *slot;
 }
 
@@ -458,9 +456,8 @@ static node *update(node *t, bool want_old = true) {
     slot = assoc_lookup(array, sub);
     pending_release = nullptr;
   } else {
-    slot = get_lvalue(target, true);
+    slot = get_lvalue(target, true, &target_field);
     if (slot == nullptr) BAIL_OUT();
-    target_field = field_assigned;
   }
   double old = number_of(*slot), x;
   switch (t->kind) {
@@ -483,7 +480,6 @@ static node *update(node *t, bool want_old = true) {
   store_number(slot, x);
   drop_ref();
   if (target_field == 0) resplit_record();
-  field_assigned = -1;
   node *result = *slot;
   if (sub != nullptr) {
     pending_release = sub;

@@ -80,8 +80,8 @@ struct scan_guard {
 
 static int run_for_in(node *t) {
   for_header *h = t->right->header;
-  node **slot = get_lvalue(h->init, true);
-  long target_field = field_assigned;
+  long target_field;
+  node **slot = get_lvalue(h->init, true, &target_field);
   pending_release = nullptr;
   if (slot == nullptr) BAIL_OUT();
   int result = FLOW_NORMAL;
@@ -101,7 +101,6 @@ static int run_for_in(node *t) {
     guard.scan = assoc_scan_next(guard.scan);
   }
   loop_depth--;
-  field_assigned = -1;
   return result;
 }
 

@@ -34,15 +34,14 @@ int truth_of(node *tree);
 int compare_values(node *a, node *b);
 
 // The address of the value slot a target names (a variable, parameter,
-// field or element; created when missing), or null for a non-target.  The old
+// field or element; created when missing), or null for a non-target.  With
+// field not null, *field gets the field number of a field target, -1 for
+// any other.  The old
 // value is left in pending_release for the drop_ref after the store.  NF
 // while -1 splits the record first; a field number below 0 is fatal
 // "attempt to access field %ld"; a function's name is fatal "`%s' is a
 // function, assignment is not allowed".
-node **get_lvalue(node *tree, bool assign);
-
-// the field number of the last field target resolved, -1 when none
-extern long field_assigned;
+node **get_lvalue(node *tree, bool assign, long *field = nullptr);
 
 // The holder (N_variable or N_array_variable) that a parameter stands for in
 // the current call.

@@ -169,8 +169,8 @@ node *getline_op(node *tree) {
   if (tree->left == nullptr) {
     result = temp_number(next_record(in) == 0 ? 1 : 0);
   } else {
-    node **slot = get_lvalue(tree->left, true);
-    long target_field = field_assigned;
+    long target_field;
+    node **slot = get_lvalue(tree->left, true, &target_field);
     pending_release = nullptr;
     // resolving the variable may have run a function that closed the input
     // (close(), or a plain getline that moved the main input on)
@@ -179,7 +179,6 @@ node *getline_op(node *tree) {
     else if (in != current_input)
       in = nextfile();
     if (in == nullptr) {
-      field_assigned = -1;
       suppress_record_count = 0;
       return temp_number(tree->right != nullptr ? -1 : 0);
     }
@@ -199,7 +198,6 @@ node *getline_op(node *tree) {
       if (target_field == 0) install_record((*slot)->string, (*slot)->string_length);
       result = temp_number(1);
     }
-    field_assigned = -1;
   }
   suppress_record_count = 0;
   return result;

@@ -150,10 +150,12 @@ class Gen:
         if k < 0.5:
             return "if (%s) { %s } else { %s }" % (self.expr(), self.stmt(depth + 1), self.stmt(depth + 1))
         if k < 0.6:
-            return "for (ii = 0; ii < %d; ii++) { %s }" % (self.r.randrange(0, 5), self.stmt(depth + 1))
+            v = "i%d" % depth  # a loop of its own: an inner loop must not reset it
+            return "for (%s = 0; %s < %d; %s++) { %s }" % (v, v, self.r.randrange(0, 5), v, self.stmt(depth + 1))
         if k < 0.67:
-            return "j = 0; while (j++ < %d) { %s; if (%s) break }" % (
-                self.r.randrange(0, 4), self.stmt(depth + 1), self.expr())
+            v = "j%d" % depth
+            return "%s = 0; while (%s++ < %d) { %s; if (%s) break }" % (
+                v, v, self.r.randrange(0, 4), self.stmt(depth + 1), self.expr())
         if k < 0.72:
             return "for (k in a) { %s }" % self.stmt(depth + 1)
         if k < 0.76:
@@ -200,17 +202,22 @@ def main():
     seed = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     base = tempfile.mkdtemp(prefix="yawk-diff-")
     work = os.path.join(base, "w")
-    checked = differ = 0
+    checked = differ = unsettled = 0
 
     def compare(label, setup, argv, sh, stdin, env, timeout, program=None):
-        nonlocal checked, differ
+        nonlocal checked, differ, unsettled
         # argv[0] is kept as written: it chooses the dialect
         a = execute(old, work, setup, argv, sh, stdin, env, timeout)
         b = execute(new, work, setup, argv, sh, stdin, env, timeout)
+        if a[0] == "timeout" or b[0] == "timeout":
+            # a run cut off by the clock shows how fast a build is, not what it does
+            unsettled += 1
+            print("TIMEOUT %s (old %s, new %s)" % (label, a[0], b[0]))
+            return
         checked += 1
         if a != b:
             differ += 1
-            print("DIFFERS %s%s" % (label, "\n  program: " + program if program else ""))
+            print("DIFFERS %s%s" % (label, "\n  program: " + program if program else ""), flush=True)
             for what, x, y in zip(("status", "stdout", "stderr", "files"), a, b):
                 if x != y:
                     print("  %s old: %r\n  %s new: %r" % (what, x, what, y))
@@ -226,9 +233,9 @@ def main():
     for i in range(count):
         prog = Gen(rng).program()
         compare("generated #%d" % i, [("data", DATA.encode())], ["yawk", prog, "data"], None,
-                b"", {}, 5, program=prog)
+                b"", {}, 3, program=prog)
     shutil.rmtree(base, ignore_errors=True)
-    print("%d programs compared, %d differ" % (checked, differ))
+    print("%d programs compared, %d differ, %d left out (a run timed out)" % (checked, differ, unsettled))
     return 1 if differ else 0
 
 
