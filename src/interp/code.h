@@ -32,13 +32,16 @@ struct code {
   node *tree;           // the node translated (position, fallback)
   const code *a, *b, *c, *d;  // operands
   node *sym;            // the holder, constant or definition resolved
-  double k;             // a ready number
-  size_t slot;          // a parameter's frame slot, a field number
+  union {
+    double k;     // a ready number
+    size_t slot;  // a parameter's frame slot, a field number
+  };
   int op;               // the operator kind
   bool hold;            // the right operand may change the value of the left
   bool early;           // both numbers may be taken in operand order
   bool numeric;         // the value is always a temporary plain number
-  std::vector<const code *> items;  // the terms of a chain or statement list
+  const code *const *items;  // the terms of a chain, the arguments, the statements of a list
+  uint32_t n_items;
 };
 
 // the records of translated nodes; entry 0 is none

@@ -1,6 +1,7 @@
 // The translator of syntax trees into code records, and the entries of the records it makes.
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "interp/code.h"
 #include "interp/flow.h"
@@ -14,7 +15,13 @@
 #include "value/value.h"
 
 std::vector<code *> code_table{nullptr};
-static std::vector<std::unique_ptr<code>> code_store;
+// records and item lists live as long as the program, in blocks
+constexpr size_t CODE_BLOCK = 1024;
+static std::vector<std::unique_ptr<code[]>> code_blocks;
+static size_t codes_used = CODE_BLOCK;
+static std::vector<std::unique_ptr<const code *[]>> item_lists;
+// one record serves every use of a variable or parameter
+static std::unordered_map<const node *, const code *> leaf_codes;
 
 // --- shared entries ---
 
@@ -272,7 +279,7 @@ static node *concat_chain_value(const code *c) {
   check_stack_depth();
   set_position(c->sym);
   node *v[CHAIN_MAX + 1];
-  size_t n = c->items.size(), total = 0;
+  size_t n = c->n_items, total = 0;
   for (size_t i = 0; i < n; i++) {
     const code *t = c->items[i];
     v[i] = string_of(t->value(t));
@@ -397,7 +404,7 @@ static node *call_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   return call_function(c->sym, c->tree->right->string, c->tree->left,
-                       c->items.empty() ? nullptr : c->items.data(), c->d);
+                       c->items, c->d);
 }
 
 static double call_number(const code *c) {
@@ -405,7 +412,7 @@ static double call_number(const code *c) {
   set_position(c->tree);
   double x;
   node *v = call_function(c->sym, c->tree->right->string, c->tree->left,
-                          c->items.empty() ? nullptr : c->items.data(), c->d, &x);
+                          c->items, c->d, &x);
   if (v == nullptr) return x;
   x = number_of(v);
   release_temp(v);
@@ -417,7 +424,8 @@ static double call_number(const code *c) {
 static int chain_run(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  for (const code *s : c->items) {
+  for (uint32_t i = 0; i < c->n_items; i++) {
+    const code *s = c->items[i];
     if (s == nullptr) continue;
     int f = s->run(s);
     if (f != FLOW_NORMAL) return f;
@@ -524,8 +532,13 @@ static int return_run(const code *c) {
 constexpr int DEPTH_LIMIT = 200;
 
 static code *new_code(node *t) {
-  code_store.push_back(std::make_unique<code>());
-  code *c = code_store.back().get();
+  if (codes_used == CODE_BLOCK) {
+    code_blocks.push_back(std::make_unique<code[]>(CODE_BLOCK));
+    codes_used = 0;
+  }
+  code *c = &code_blocks.back()[codes_used++];
+  c->items = nullptr;
+  c->n_items = 0;
   c->value = tree_value;
   c->number = value_number;
   c->truth = tree_truth;
@@ -533,11 +546,20 @@ static code *new_code(node *t) {
   c->tree = t;
   c->a = c->b = c->c = c->d = nullptr;
   c->sym = nullptr;
-  c->k = 0;
   c->slot = 0;
   c->op = t != nullptr ? t->kind : 0;
   c->hold = c->early = c->numeric = false;
   return c;
+}
+
+// c's item list from now on
+static void set_items(code *c, const std::vector<const code *> &items) {
+  if (items.empty()) return;
+  item_lists.push_back(std::make_unique<const code *[]>(items.size()));
+  const code **list = item_lists.back().get();
+  for (size_t i = 0; i < items.size(); i++) list[i] = items[i];
+  c->items = list;
+  c->n_items = static_cast<uint32_t>(items.size());
 }
 
 // hand t to c from now on
@@ -607,7 +629,12 @@ static bool fresh(const node *t) {
 }
 
 static const code *leaf(node *t) {
+  if (t->kind != N_value) {
+    auto known = leaf_codes.find(t);
+    if (known != leaf_codes.end()) return known->second;
+  }
   code *c = new_code(t);
+  if (t->kind != N_value) leaf_codes.emplace(t, c);
   switch (t->kind) {
     case N_value:
       c->value = constant_value;
@@ -785,7 +812,9 @@ static const code *expr(node *t, int depth) {
     for (node *term : terms) chain = chain && reads_only(term);
     if (chain) {
       terms.push_back(inner);
-      for (size_t i = terms.size(); i-- > 0;) c->items.push_back(expr(terms[i], depth + 1));
+      std::vector<const code *> items;
+      for (size_t i = terms.size(); i-- > 0;) items.push_back(expr(terms[i], depth + 1));
+      set_items(c, items);
       // the tree sets the innermost node's position last before the terms
       node *innermost = t;
       while (innermost->left->kind == N_concatenate) innermost = innermost->left;
@@ -824,10 +853,12 @@ static const code *expr(node *t, int depth) {
     c = new_code(t);
     c->sym = def;
     size_t params = def->left->param_slot;
+    std::vector<const code *> args;
     for (node *cell = t->left; cell != nullptr; cell = cell->right) {
       const code *arg = expr(cell->left, depth + 1);
-      if (c->items.size() < params) c->items.push_back(arg);
+      if (args.size() < params) args.push_back(arg);
     }
+    set_items(c, args);
     c->d = nullptr;  // the body's record, once every body is translated
     call_codes.push_back(c);
     c->value = call_value;
@@ -845,14 +876,18 @@ static const code *stmt(node *t, int depth) {
   code *c;
   switch (t->kind) {
     case N_stmt_chain:
+    {
       c = new_code(t);
+      std::vector<const code *> items;
       for (node *cell = t; cell != nullptr; cell = cell->right) {
         if (cell->kind != N_stmt_chain) {  // the shape keeps chains uniform; be safe
-          c->items.push_back(stmt(cell, depth + 1));
+          items.push_back(stmt(cell, depth + 1));
           break;
         }
-        c->items.push_back(stmt(cell->left, depth + 1));
+        items.push_back(stmt(cell->left, depth + 1));
       }
+      set_items(c, items);
+    }
       c->run = chain_run;
       break;
     case N_if:
