@@ -1,9 +1,11 @@
 // fflush: writing out what is buffered for all output or for one named output.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "builtin/builtin.h"
 #include "io/redirect.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -11,7 +13,7 @@
 
 // A standard stream named as the special names name it, when no redirection has that name.
 static FILE *standard_stream_named(const node *name) {
-  if (strict_mode || memchr(name->string, '\0', name->string_length) != nullptr) return nullptr;
+  if (rules.special_files == dev_names::none || memchr(name->string, '\0', name->string_length) != nullptr) return nullptr;
   if (strcmp(name->string, "/dev/stdout") == 0) return stdout;
   if (strcmp(name->string, "/dev/stderr") == 0) return stderr;
   return nullptr;
@@ -30,7 +32,10 @@ node *do_fflush(node *args) {
     if (FILE *stream = standard_stream_named(name)) {
       found = 1;
       if (fflush(stream) != 0) {
-        warn("error writing %s.", stream == stdout ? "standard output" : "standard error");
+        if (stream == stdout)
+          standard_output_failed(errno);
+        else
+          warn("error writing standard error.");
         found = -1;
       }
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <malloc.h>
 
+#include "main/dialect.h"
 #include "array/array.h"
 #include "builtin/builtin.h"
 #include "interp/code.h"
@@ -88,9 +89,13 @@ double arithmetic(int kind, double a, double b) {
     case N_multiply:
     case N_store_multiply: return a * b;
     case N_divide:
-    case N_store_divide: return b == 0 ? 0 : a / b;
+    case N_store_divide:
+      if (b == 0 && rules.zero_divide_fatal) fatal_error("division by zero");
+      return b == 0 ? 0 : a / b;
     case N_remainder:
-    case N_store_remainder: return b == 0 ? 0 : remainder_of(a, b);
+    case N_store_remainder:
+      if (b == 0 && rules.zero_divide_fatal) fatal_error("division by zero");
+      return b == 0 ? 0 : remainder_of(a, b);
     case N_add:
     case N_store_add: return a + b;
     case N_subtract:
@@ -217,13 +222,13 @@ static bool regex_matches(node *t) {
   bool found;
   if (re->kind == N_regex_const) {
     rx_pattern *p = constant_pattern(re);
-    found = rx_search(p, l->string, l->string_length, 0, l->string_length, nullptr) >= 0;
+    found = rx_test(p, l->string, l->string_length);
   } else {
     if (!reads_only(re)) held = claim(l);
     regex_lease lease;
     lease_pattern(operand_after(re, held, l), lease);
     node *s = held ? held : l;
-    found = rx_search(lease.pattern, s->string, s->string_length, 0, s->string_length, nullptr) >= 0;
+    found = rx_test(lease.pattern, s->string, s->string_length);
     return_pattern(lease);
   }
   let_go(held, l);

@@ -1,6 +1,7 @@
 // Start-up and the main sequence: options, program source, parse, BEGIN, input, END, close, exit.
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "interp/code.h"
+#include "main/dialect.h"
 #include "interp/interp.h"
 #include "io/fields.h"
 #include "io/input.h"
 #include "io/redirect.h"
+#include "io/temp_files.h"
 #include "main/globals.h"
 #include "main/options.h"
 #include "parse/lex.h"
@@ -45,7 +48,7 @@ static void write_usage(FILE *to) {
 
 struct help_line {
   const char *text;
-  bool not_in_strict;
+  bool version_option;  // shown only where -V exists
 };
 constexpr help_line help_lines[] = {
     {"options:\n", false},
@@ -55,6 +58,7 @@ constexpr help_line help_lines[] = {
     {"  -v            write the version line to standard error\n", false},
     {"  -V            write the version line and a notice to standard error\n", true},
     {"  --            end of the options\n", false},
+    {"  --posix       the POSIX dialect (also chosen by POSIXLY_CORRECT in the environment)\n", false},
     {"  --version     write the version line and exit\n", false},
     {"  --help        write this text and exit\n", false},
 };
@@ -68,10 +72,10 @@ static void long_option(const char *name) {
   if (strcmp(name, "help") == 0) {
     write_usage(stdout);
     for (const help_line &line : help_lines)
-      if (!(strict_mode && line.not_in_strict)) fputs(line.text, stdout);
+      if (!line.version_option || rules.version_option) fputs(line.text, stdout);
     exit(fflush(stdout) == 0 ? 0 : 1);
   }
-  if (strcmp(name, "posix") == 0 || strcmp(name, "csv") == 0) {
+  if (strcmp(name, "csv") == 0) {
     fprintf(stderr, "%s: option `--%s' is not yet supported\n", invocation_name, name);
     exit(11);
   }
@@ -92,47 +96,28 @@ struct early_assignment {
   const char *value;  // escapes not yet decoded
 };
 
-// The value of a command-line assignment: its escapes decoded as in a string
-// constant of the program.  A '"' stands for itself, and so does a backslash
-// ending the text.
-static node *decoded_value(const char *text) {
-  std::string quoted;
-  for (const char *p = text; *p != '\0'; p++) {
-    if (*p == '\\' && p[1] != '\0') {
-      quoted += p[0];
-      quoted += p[1];
-      p++;
-    } else if (*p == '\\') {
-      quoted += "\\\\";
-    } else if (*p == '"') {
-      quoted += "\\\"";
-    } else {
-      quoted += *p;
-    }
-  }
-  quoted += '"';
-  return new_string(quoted.c_str(), DECODE_CONSTANT);
-}
-
-// -F: FS becomes the whole argument, decoded; strict mode reads "t" as a tab.
+// -F: FS becomes the whole argument, decoded; "t" is a tab where the dialect says so.
 // -v name=value: the variable gets the decoded value, which compares as a
 // number where it looks like one, as a field does.
 static void make_assignment(const early_assignment &a) {
   node *var = FS_var;
   const char *text = a.value;
   if (a.field_separator) {
-    if (strict_mode && strcmp(text, "t") == 0) text = "\\t";
+    if (rules.dash_t_is_tab && strcmp(text, "t") == 0) text = "\\t";
   } else {
     const keyword *k = find_keyword(a.name.c_str());
-    if (k != nullptr && !(strict_mode && k->not_in_strict))
+    if (k != nullptr && !(k->not_in_strict && !rules.case_functions))
       fatal_error("-v: `%s' is a keyword, not a variable", a.name.c_str());
     var = variable_node(a.name.c_str());
   }
-  node *value = decoded_value(text);
+  node *value = assignment_value(text);
   node **slot = get_lvalue(var, true);
   *slot = value;
   drop_ref();
 }
+
+// the program copy's name while a signal must remove it, else -1
+static int program_copy_slot = -1;
 
 // Create the temporary copy of the program operand exclusively, under an
 // unpredictable name "<dir>/qx......".  Tries TMP (or "."), then, when TMP is
@@ -148,9 +133,16 @@ static FILE *create_program_file(std::string &name) {
     dirs[ndirs++] = "/tmp";
   }
   int first_errno = 0;
+  // an ending signal waits until the name is remembered for removal
+  sigset_t ending, old_mask;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
   for (int i = 0; i < ndirs; i++) {
     std::string candidate = dirs[i] + "/qxXXXXXX";
+    pthread_sigmask(SIG_BLOCK, &ending, &old_mask);
     int fd = mkstemp(candidate.data());  // exclusive, mode 0600
+    if (fd >= 0) program_copy_slot = remember_temp_name(candidate.c_str());
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
     if (fd >= 0) {
       FILE *f = fdopen(fd, "w");
       if (f != nullptr) {
@@ -159,6 +151,8 @@ static FILE *create_program_file(std::string &name) {
       }
       close(fd);
       unlink(candidate.c_str());
+      forget_temp_name(program_copy_slot);
+      program_copy_slot = -1;
     }
     if (first_errno == 0) first_errno = errno;
   }
@@ -174,12 +168,14 @@ static void save_program_operand(const char *text) {
     int e = errno;
     fclose(f);
     unlink(name.c_str());
+    forget_temp_name(program_copy_slot);
     fatal_error("could not write source program to temp file (%s)", strerror(e));
   }
   if (len == 0 || text[len - 1] != '\n') fputc('\n', f);
   if (fclose(f) != 0) {
     int e = errno;
     unlink(name.c_str());
+    forget_temp_name(program_copy_slot);
     fatal_error("could not write source program to temp file (%s)", strerror(e));
   }
   program_files.push_back(strdup(name.c_str()));
@@ -193,11 +189,13 @@ struct run_args {
 };
 
 // A descriptor 0-2 closed by the caller is pointed at /dev/null, so that the
-// first file opened cannot pass for standard input or output.
+// first file opened cannot pass for standard input or output.  Standard output
+// gets it for reading only: writing to it fails, as to the closed descriptor.
 static void plug_standard_descriptors() {
   for (int fd = 0; fd <= 2; fd++) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    int null_fd = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (fd == 1) stdout_closed_by_caller = true;
+    int null_fd = open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
     if (null_fd >= 0 && null_fd != fd) {
       dup2(null_fd, fd);
       close(null_fd);
@@ -205,8 +203,29 @@ static void plug_standard_descriptors() {
   }
 }
 
+// Interrupted, terminated or hung up: no temporary file stays behind, and the
+// run ends as the signal would have ended it.
+static void end_on_signal(int sig) {
+  remove_remembered_temp_files();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+static void catch_ending_signals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    // a signal the caller ignores stays ignored
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction act {};
+    act.sa_handler = end_on_signal;
+    sigemptyset(&act.sa_mask);
+    sigaction(sig, &act, nullptr);
+  }
+}
+
 [[noreturn]] static void run(int argc, char **argv) {
   plug_standard_descriptors();
+  catch_ending_signals();
   invocation_name = argv[0];
   if (argc < 2) print_usage();
   rx_set_syntax(99);
@@ -216,11 +235,10 @@ static void plug_standard_descriptors() {
 
   const char *base = strrchr(invocation_name, '/');
   base = base ? base + 1 : invocation_name;
-  const char *options = "F:f:v=V";
-  if (strcmp(base, "awk") == 0) {
-    strict_mode = true;
-    options = "F:f:v=";
-  }
+  bool awk_name = strcmp(base, "awk") == 0;
+  bool posix = getenv("POSIXLY_CORRECT") != nullptr;
+  choose_dialect(awk_name, posix);
+  const char *options = awk_name ? "F:f:v=" : "F:f:v=V";
   std::vector<early_assignment> assignments;
   int c;
   while ((c = scan_option(argc, argv, options)) != -1) {
@@ -238,10 +256,28 @@ static void plug_standard_descriptors() {
           fprintf(stderr, "%s", version_line);
         }
         break;
-      case LONG_OPTION: long_option(optarg_); break;
+      case LONG_OPTION:
+        if (strcmp(optarg_, "posix") == 0)
+          posix = true;
+        else
+          long_option(optarg_);
+        break;
       case 'V': print_notice(); break;
       default: break;  // the scanner has spoken
     }
+  }
+  choose_dialect(awk_name, posix);
+  if (!rules.filename_in_begin) {
+    node **slot = get_lvalue(FILENAME_var, true);
+    *slot = null_string_node;
+    drop_ref();
+  }
+  // where IGNORECASE means nothing it is a name like any other, uninitialized
+  if (!rules.preset_ignorecase) {
+    node **slot = get_lvalue(IGNORECASE_var, true);
+    *slot = null_string_node;
+    drop_ref();
+    IGNORECASE_var = nullptr;
   }
   if (last_program_file == -1) {
     if (optind_ >= argc) print_usage();
@@ -250,24 +286,25 @@ static void plug_standard_descriptors() {
   }
   init_argv(optind_, argc, argv, invocation_name);
 
-  if (parse_program() != 0 || syntax_error_count != 0) exit(1);
+  int parsed = parse_program();
+  forget_temp_name(program_copy_slot);  // the copy is gone once read
+  program_copy_slot = -1;
+  if (parsed != 0 || syntax_error_count != 0) exit(1);
   compile_program();
   init_fields();
   for (const early_assignment &a : assignments) make_assignment(a);
   if (begin_rules) exec_stmt(begin_rules);
   if (!exit_pending && (main_rules || end_rules)) process_input();
   if (end_rules) exec_stmt(end_rules);
-  // an error already on standard output has been reported where it happened
-  bool reported = ferror(stdout);
   int failures = close_all_redirs();
   int status = exit_status;
   // output lost on standard output is a failure too, not a silent success
   if (fflush(stdout) != 0 || ferror(stdout)) {
     current_source_line = 0;
     current_source_file = nullptr;
-    if (!reported) warn("error writing standard output (%s)", strerror(errno));
-    failures++;
+    standard_output_failed(errno);
   }
+  failures += deferred_failures;
   if (failures != 0 && status == 0) status = 1;
   exit(status);
 }

@@ -2,7 +2,9 @@
 #include <cstring>
 #include <string>
 
+#include "main/dialect.h"
 #include "main/globals.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -29,10 +31,22 @@ const unsigned char case_fold_table[256] = {
 };
 
 rx_pattern *make_regexp(node *value, bool fold) {
-  rx_pattern *p = rx_new(fold && !strict_mode);
+  rx_pattern *p = rx_new(fold && rules.ignorecase);
   node *s = string_of(value);
-  if (const char *err = rx_compile(s->string, s->string_length, p))
+  if (rules.ere_regex) {
+    const char *err = nullptr;
+    p->ere = ere_compile(s->string, s->string_length, p->fold_table != nullptr, err);
+    if (p->ere == nullptr) fatal_error("%s: /%s/", err, s->string);
+    release_temp(value);
+    return p;
+  }
+  if (const char *err = rx_compile(s->string, s->string_length, p)) {
+    // a generated expression can be huge: its start is enough to find it
+    constexpr int SHOWN = 200;
+    if (s->string_length > SHOWN)
+      fatal_error("%s: /%.*s.../", err, SHOWN, s->string);
     fatal_error("%s: /%s/", err, s->string);
+  }
   release_temp(value);
   return p;
 }
@@ -45,6 +59,11 @@ static int hex_digit(unsigned char c) {
 }
 
 rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
+  if (rules.ere_regex) {  // the ERE translation decodes the escapes itself
+    size_t n = 0;
+    while (n < len && text[n] != '/') n += text[n] == '\\' && n + 1 < len ? 2 : 1;
+    return make_regexp(temp_string(text, n), fold);
+  }
   std::string out;
   out.reserve(len);
   size_t i = 0;
@@ -74,7 +93,8 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
       case 'x': byte = 0; break;
       default: byte = -1; break;
     }
-    bool keep = byte == -1 || (strict_mode && (d == 'a' || d == 'v' || d == 'x'));
+    bool keep = byte == -1 || (!rules.bell_vtab_escape && (d == 'a' || d == 'v')) ||
+                (!rules.hex_escape && d == 'x');
     if (keep) {
       out += '\\';
       out += static_cast<char>(d);
@@ -97,7 +117,7 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
 }
 
 bool regex_fold_wanted() {
-  if (strict_mode || IGNORECASE_var == nullptr) return false;
+  if (!rules.ignorecase || IGNORECASE_var == nullptr) return false;
   node *v = IGNORECASE_var->held_value;
   if (v == nullptr) return false;
   double x;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct node;
+struct ere_pattern;
 
 // A compiled pattern.  Matching rewrites parts of its code (loop jumps), so a
 // pattern must not be used by two searches at the same time.
@@ -22,6 +23,9 @@ struct rx_pattern {
   // the text's own bytes (fold_table already applied).
   int16_t fastmap_byte;      // the only byte a match can start with, or -1
   uint8_t literal_only;      // 1 when the code is one plain literal (no fold_table)
+  struct rx_accel *accel;    // search accelerators, made at the first search; the
+                             // creator leaves it null, rx_compile and rx_release free it
+  ere_pattern *ere;          // where the dialect wants POSIX EREs: the pattern, in place of code
 };
 
 // Match bounds: pair 0 is the whole match, pairs 1-9 the groups; -1 when unused.
@@ -58,6 +62,10 @@ void rx_compile_fastmap(rx_pattern *p);
 ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                     rx_registers *regs);
 
+// True when p matches somewhere in text[0..len): the same answer as rx_search
+// over the whole text, found without locating the match where possible.
+bool rx_test(rx_pattern *p, const char *text, size_t len);
+
 // The length of the match of p starting exactly at pos in text[0..len), or -1.
 // Fills regs (when not null) on a match: pair 0 the match, groups 1-9 their last
 // recorded bounds, -1 for a group that recorded no end.  The failure stack grows
@@ -65,7 +73,7 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
 ptrdiff_t rx_match(rx_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs);
 
 // A new pattern compiled from the string of value, folding case when fold is
-// set and not in strict mode.  Fatal "<message>: /<text>/" when it does not
+// set and the dialect folds.  Fatal "<message>: /<text>/" when it does not
 // compile.  Releases value when it is a temporary.  The caller owns the result.
 rx_pattern *make_regexp(node *value, bool fold);
 
@@ -73,8 +81,8 @@ rx_pattern *make_regexp(node *value, bool fold);
 // end; the text itself is left alone) and compile it with make_regexp.
 rx_pattern *regex_from_text(const char *text, size_t len, bool fold);
 
-// True when case folding is wanted now: IGNORECASE is installed, not in strict
-// mode, and its value is not 0 (converted from its string when that is current).
+// True when case folding is wanted now: IGNORECASE is installed, the dialect
+// honours it, and its value is not 0 (converted from its string when that is current).
 bool regex_fold_wanted();
 
 // A new empty pattern for rx_compile: a small code buffer, a fastmap, and
@@ -83,6 +91,9 @@ rx_pattern *rx_new(bool fold);
 
 // Free a pattern made by rx_new (or make_regexp); null is allowed.
 void rx_free(rx_pattern *p);
+
+// Free what a pattern holds (code, fastmap, accelerators) but not the record.
+void rx_release(rx_pattern *p);
 
 // The pattern of a regex constant (N_regex_const) for a match now: recompiled,
 // and the old one freed, when the wanted folding differs from the node's.

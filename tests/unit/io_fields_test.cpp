@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "main/dialect.h"
 #include "io/fields.h"
 #include "io/input.h"
 #include "io_test_support.h"
@@ -16,10 +17,10 @@ struct FieldsTest : ::testing::Test {
   std::string input;  // the text of the record "read from input"
 
   void SetUp() override {
-    strict_mode = false;
+    rules = default_dialect;
     init_fields();
   }
-  void TearDown() override { strict_mode = false; }
+  void TearDown() override { rules = default_dialect; }
 
   void load(const std::string &text) {
     input = text;
@@ -84,6 +85,7 @@ TEST_F(FieldsTest, ReferenceOrderNeverChangesTheRecord) {
     double nf;
   } cases[] = {
       {":+", "a:b:", 3}, {":", "a:b:", 3}, {" ", "a b  ", 2}, {", *", "a, b,", 3}, {":", "a:b", 2},
+      {" ", " \t a\t\tb c\t", 3}, {"\t", "\t\t", 3}, {"", "abc", 3}, {":", "", 0}, {" ", "  ", 0},
   };
   std::vector<std::vector<size_t>> orders = {{2}, {3}, {}, {5, 6}, {1, 7, 2}, {3, 2, 1}};
   for (auto &c : cases) {
@@ -175,7 +177,7 @@ TEST_F(FieldsTest, CaseFoldingOfRegexSeparators) {
   load("aXxb");
   EXPECT_EQ(all_fields(), (strings{"aX", "b"}));
   IGNORECASE_var->held_value = new_number(1);
-  strict_mode = true;
+  rules = strict_dialect;
   load("aXxb");
   EXPECT_EQ(all_fields(), (strings{"aX", "b"}));
 }
