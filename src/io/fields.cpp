@@ -474,12 +474,7 @@ static rx_pattern *separator_pattern(const char *sep) {
   size_t n = strlen(sep);
   fs_regex_source = static_cast<char *>(alloc_or_die(n + 1, "re_split"));
   memcpy(fs_regex_source, sep, n + 1);
-  rx_pattern *p = static_cast<rx_pattern *>(alloc_or_die(sizeof(rx_pattern), "re_split"));
-  memset(p, 0, sizeof *p);
-  p->code = static_cast<unsigned char *>(alloc_or_die(8, "re_split"));
-  p->code_size = 8;
-  p->fastmap = static_cast<char *>(alloc_or_die(256, "re_split"));
-  p->fold_table = fold ? case_fold_table : nullptr;
+  rx_pattern *p = rx_new(fold);
   const char *err = nullptr;
   if (rules.ere_regex)
     err = (p->ere = ere_compile(sep, n, fold, err)) == nullptr ? err : nullptr;

@@ -197,7 +197,7 @@ node *getline_op(node *tree) {
     if (in == nullptr) return temp_number(0);
   } else {
     int error = 0;
-    redir *r = redirect(tree->right, &error);
+    redir *r = open_redirection(tree->right, &error);
     in = redir_input(r);
     if (in == nullptr) return temp_number(-1);
     token = redir_token_of(r);
@@ -208,8 +208,8 @@ node *getline_op(node *tree) {
   if (tree->left == nullptr) {
     result = temp_number(next_record(in) == 0 ? 1 : 0);
   } else {
-    node **slot = get_lvalue(tree->left, true);
-    long target_field = field_assigned;
+    long target_field;
+    node **slot = get_lvalue(tree->left, true, &target_field);
     pending_release = nullptr;
     // resolving the variable may have run a function that closed the input
     // (close(), or a plain getline that moved the main input on)
@@ -218,7 +218,6 @@ node *getline_op(node *tree) {
     else if (in != current_input)
       in = nextfile();
     if (in == nullptr) {
-      field_assigned = -1;
       suppress_record_count = 0;
       return temp_number(tree->right != nullptr ? -1 : 0);
     }
@@ -238,7 +237,6 @@ node *getline_op(node *tree) {
       if (target_field == 0) install_record((*slot)->string, (*slot)->string_length);
       result = temp_number(1);
     }
-    field_assigned = -1;
   }
   suppress_record_count = 0;
   return result;
