@@ -29,7 +29,11 @@ static void write_bytes(const char *s, size_t len, FILE *stream) {
 #else
   size_t n = fwrite(s, 1, len, stream);
 #endif
-  if (n != len) warn("fwrite: %s", strerror(errno));
+  if (n == len) return;
+  if (stream == stdout)
+    standard_output_failed(errno);
+  else
+    warn("fwrite: %s", strerror(errno));
 }
 
 void write_value(node *value, FILE *stream) {

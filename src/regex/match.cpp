@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "regex/accel.h"
 #include "regex/code.h"
 #include "regex/regex.h"
 #include "value/diag.h"
@@ -315,10 +316,35 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
     range = 0;  // only position 0 can match
   }
   if (map && p->literal_only) return search_literal(p, text, len, start, range, regs);
+  if ((rx_accel_off & (RX_NO_LITERAL | RX_NO_DFA)) != (RX_NO_LITERAL | RX_NO_DFA)) {
+    ptrdiff_t at = rx_accel_search(p, text, len, start, range, regs);
+    if (at != RX_GAVE_UP) return at;
+  }
+  return rx_plain_search(p, text, len, start, range, regs);
+}
 
+bool rx_test(rx_pattern *p, const char *text, size_t len) {
+  const char *map = p->fastmap;
+  if (map && !p->fastmap_valid) rx_compile_fastmap(p);
+  if (map && p->literal_only) return search_literal(p, text, len, 0, len, nullptr) >= 0;
+  if ((rx_accel_off & (RX_NO_LITERAL | RX_NO_DFA)) != (RX_NO_LITERAL | RX_NO_DFA)) {
+    ptrdiff_t found = rx_accel_test(p, text, len);
+    if (found != RX_GAVE_UP) return found != 0;
+  }
+  return rx_search(p, text, len, 0, len, nullptr) >= 0;
+}
+
+ptrdiff_t rx_plain_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                          rx_registers *regs) {
+  return rx_plain_search_for(p, text, len, start, range, regs, SIZE_MAX, nullptr, p->fastmap,
+                             p->null_match, p->fastmap ? p->fastmap_byte : -1);
+}
+
+ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_t start,
+                              size_t range, rx_registers *regs, size_t budget, size_t *resume,
+                              const char *map, int null_match, int only) {
   const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
-  bool skip = map && p->null_match != 1;
-  int only = map ? p->fastmap_byte : -1;
+  bool skip = map && null_match != 1;
   size_t pos = start;
   for (;;) {
     if (skip && pos < len && range > 0 && !map[t[pos]]) {
@@ -333,10 +359,14 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
       }
       range -= pos - from;
     }
-    if (skip && pos == len && p->null_match == 0) return -1;
+    if (skip && pos == len && null_match == 0) return -1;
     if (rx_match(p, text, len, pos, regs) >= 0) return static_cast<ptrdiff_t>(pos);
     if (range == 0) return -1;
     range--;
     pos++;
+    if (--budget == 0) {
+      *resume = pos;
+      return RX_BUDGET_SPENT;
+    }
   }
 }
