@@ -72,18 +72,20 @@ node *assignment_value(const char *text) {
 
 // NR and FNR count on in place while they hold plain numbers (a number is
 // copied, never shared); their text is made only when a program reads it.
-static void count_record() {
-  for (node *var : {NR_var, FNR_var}) {
-    node *v = var->held_value;
-    if (v->flags == (F_OWNED | F_NUMBER)) {
-      v->number += 1;
-      continue;
-    }
-    pending_release = v;
-    store_number(&var->held_value, number_of(v) + 1);
-    drop_ref();
-    if (suppress_record_count == COUNT_NR_ONLY) break;
+static void count_in(node *var) {
+  node *v = var->held_value;
+  if (v->flags == (F_OWNED | F_NUMBER)) {
+    v->number += 1;
+    return;
   }
+  pending_release = v;
+  store_number(&var->held_value, number_of(v) + 1);
+  drop_ref();
+}
+
+static void count_record() {
+  count_in(NR_var);
+  if (suppress_record_count != COUNT_NR_ONLY) count_in(FNR_var);
 }
 
 inbuf *nextfile() {
