@@ -4,6 +4,7 @@
 
 #include "regex/accel.h"
 #include "regex/code.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 
@@ -119,6 +120,7 @@ bool empty_pass(const failure_stack &s, const unsigned char *insn, const unsigne
 }  // namespace
 
 ptrdiff_t rx_match(rx_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs) {
+  if (p->ere != nullptr) return ere_match(p->ere, text, len, pos, regs);
   if (pos > len) return -1;
   failure_point local[LOCAL_FAILURE_POINTS];
   failure_stack stack{local, 0, LOCAL_FAILURE_POINTS};
@@ -307,6 +309,7 @@ static ptrdiff_t search_literal(rx_pattern *p, const char *text, size_t len, siz
 
 ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                     rx_registers *regs) {
+  if (p->ere != nullptr) return ere_search(p->ere, text, len, start, range, regs);
   if (start > len) return -1;
   if (range > len - start) range = len - start;
   const char *map = p->fastmap;
@@ -324,6 +327,7 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
 }
 
 bool rx_test(rx_pattern *p, const char *text, size_t len) {
+  if (p->ere != nullptr) return ere_search(p->ere, text, len, 0, len, nullptr) >= 0;
   const char *map = p->fastmap;
   if (map && !p->fastmap_valid) rx_compile_fastmap(p);
   if (map && p->literal_only) return search_literal(p, text, len, 0, len, nullptr) >= 0;
