@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "main/dialect.h"
 #include "io/fields.h"
 #include "io/input.h"
 #include "io/io_internal.h"
@@ -212,7 +213,7 @@ static ptrdiff_t read_long_record(const char **text, inbuf *in, const long_separ
       in->read_pos = data_end;
       if (found) break;  // the separator ends the input
       if (avail == 0) return -1;
-      warn("record not terminated");
+      if (rules.unterminated_warning) warn("record not terminated");
       *data_end = '\0';
       *text = start;
       return static_cast<ptrdiff_t>(avail);
@@ -337,7 +338,7 @@ ptrdiff_t read_record(const char **text, inbuf *in) {
         rec_end = data_end - 1;
       else
         pair_straddles = true;  // drop the spill buffer's last byte
-    } else {
+    } else if (rules.unterminated_warning) {
       warn("record not terminated");
     }
   }
