@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "builtin/builtin.h"
 #include "interp/code.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
@@ -526,6 +527,28 @@ static int return_run(const code *c) {
   return FLOW_RETURN;
 }
 
+// statements the tree runs, entered without its dispatch
+static int print_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  print_statement(c->tree);
+  return FLOW_NORMAL;
+}
+
+static int printf_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  printf_statement(c->tree);
+  return FLOW_NORMAL;
+}
+
+static int effect_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  eval_for_effect(c->tree);
+  return FLOW_NORMAL;
+}
+
 // --- translation ---
 
 // deeper trees are left to the tree evaluator: translation must not run out of stack
@@ -676,9 +699,41 @@ static void list_exprs(node *list, int depth) {
   for (; list != nullptr; list = list->right) expr(list->left, depth);
 }
 
+// true when exec_flow runs t as an expression statement
+static bool expression_statement(const node *t) {
+  switch (t->kind) {
+    case N_value:
+    case N_variable:
+    case N_array_variable:
+    case N_param:
+    case N_function_def:
+    case N_stmt_chain:
+    case N_if:
+    case N_while:
+    case N_do:
+    case N_for:
+    case N_for_in:
+    case N_break:
+    case N_continue:
+    case N_print:
+    case N_printf:
+    case N_next:
+    case N_nextfile:
+    case N_exit:
+    case N_return:
+    case N_rule_chain:
+    case N_rule: return false;
+    default: return true;
+  }
+}
+
 // An untranslated node: its children are translated for their own sake.
+// Used as a statement it is still run without exec_flow's dispatch.
 static const code *fallback(node *t, int depth) {
   code *c = new_code(t);
+  if (t->kind == N_print) c->run = print_run;
+  if (t->kind == N_printf) c->run = printf_run;
+  if (expression_statement(t)) c->run = effect_run;
   if (depth > DEPTH_LIMIT) return c;
   depth++;
   switch (t->kind) {
