@@ -154,6 +154,7 @@ static int run_child(char **argv) {
     }
     setenv("TMP", ".", 1);
     unsetenv("TMPDIR");
+    unsetenv("POSIXLY_CORRECT");  // the dialect is the case's choice
     signal(SIGALRM, SIG_DFL);
     signal(SIGXFSZ, SIG_IGN);  // a fuzzed loop writing a file meets a size limit
     rlimit file_limit{CHILD_FILE_LIMIT, CHILD_FILE_LIMIT};
@@ -260,7 +261,9 @@ void fuzz_run_yawk(const char *const *argv) {
       __start___sancov_cntrs[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
     }
   }
-  bool signalled = WIFSIGNALED(status) && WTERMSIG(status) != SIGALRM && WTERMSIG(status) != SIGKILL;
+  // the time limit, the kernel's memory killer and a closed pipe are no faults
+  bool signalled = WIFSIGNALED(status) && WTERMSIG(status) != SIGALRM &&
+                   WTERMSIG(status) != SIGKILL && WTERMSIG(status) != SIGPIPE;
   if (!shared->crashed && !signalled) return;
   off_t len_err = lseek(stderr_file, 0, SEEK_END);
   if (len_err > 0) {
