@@ -273,8 +273,21 @@ static size_t integer_text(double x, char *out) {
 // with fmt.
 static size_t exact_or_format(double x, const char *fmt, char *out, size_t out_size) {
   if (x >= -9007199254740992.0 && x <= 9007199254740992.0 && std::trunc(x) == x) {
-    int n = snprintf(out, out_size, "%lld", static_cast<long long>(x));
-    return n < 0 ? 0 : static_cast<size_t>(n);
+    char digits[20];
+    int n = 0;
+    auto v = static_cast<int64_t>(x);
+    uint64_t m = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    do {
+      digits[n++] = static_cast<char>('0' + m % 10);
+      m /= 10;
+    } while (m != 0);
+    size_t len = static_cast<size_t>(n) + (v < 0);
+    if (len >= out_size) return len;  // the caller asks again with room
+    size_t k = 0;
+    if (v < 0) out[k++] = '-';
+    while (n > 0) out[k++] = digits[--n];
+    out[k] = '\0';
+    return len;
   }
   if (strcmp(fmt, "%.6g") == 0) {
     int n = snprintf(out, out_size, "%.6g", x);
