@@ -340,15 +340,15 @@ bool rx_test(rx_pattern *p, const char *text, size_t len) {
 
 ptrdiff_t rx_plain_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                           rx_registers *regs) {
-  return rx_plain_search_for(p, text, len, start, range, regs, SIZE_MAX, nullptr);
+  return rx_plain_search_for(p, text, len, start, range, regs, SIZE_MAX, nullptr, p->fastmap,
+                             p->null_match, p->fastmap ? p->fastmap_byte : -1);
 }
 
 ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_t start,
-                              size_t range, rx_registers *regs, size_t budget, size_t *resume) {
-  const char *map = p->fastmap;
+                              size_t range, rx_registers *regs, size_t budget, size_t *resume,
+                              const char *map, int null_match, int only) {
   const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
-  bool skip = map && p->null_match != 1;
-  int only = map ? p->fastmap_byte : -1;
+  bool skip = map && null_match != 1;
   size_t pos = start;
   for (;;) {
     if (skip && pos < len && range > 0 && !map[t[pos]]) {
@@ -363,7 +363,7 @@ ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_
       }
       range -= pos - from;
     }
-    if (skip && pos == len && p->null_match == 0) return -1;
+    if (skip && pos == len && null_match == 0) return -1;
     if (rx_match(p, text, len, pos, regs) >= 0) return static_cast<ptrdiff_t>(pos);
     if (range == 0) return -1;
     range--;

@@ -104,8 +104,9 @@ stdout: "first\n"
 timeout: 10
 
 === print | cmd starts the command at its first use and it reads what is flushed
-args: yawk --posix 'BEGIN { cmd = "cat > out"; print "one" | cmd; fflush(cmd); system("cat out"); print "two" | cmd; close(cmd); system("cat out") }'
+args: yawk --posix 'BEGIN { cmd = "cat > out"; print "one" | cmd; fflush(cmd); system("until grep -q one out 2>/dev/null; do sleep 0.05; done; cat out"); print "two" | cmd; close(cmd); system("cat out") }'
 stdout: "one\none\ntwo\n"
+timeout: 20
 
 === output buffered before a command starts comes first
 args: yawk --posix 'BEGIN { printf "a "; "echo b" | getline x; print x; printf "c "; print "d" | "cat"; close("cat"); print "e" }'
