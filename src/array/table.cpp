@@ -195,8 +195,10 @@ static double number_key(node *s);
 // strings only, the text of a whole number in plain digits still is (the
 // number and the text then tell the same key).
 static bool is_numeric_value(const node *s) {
-  if (rules.subscripts_are_strings)
-    return is_numeric_string(s->string) && plain_integer(s, number_key(const_cast<node *>(s)));
+  if (rules.subscripts_are_strings) {
+    if (!(s->flags & F_NUMVAL) && !is_numeric_string(s->string)) return false;
+    return plain_integer(s, number_key(const_cast<node *>(s)));
+  }
   return (s->flags & F_NUMBER) || is_numeric_string(s->string);
 }
 

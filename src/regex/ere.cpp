@@ -377,11 +377,32 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
   return true;
 }
 
+// How common a byte is in text, roughly: letters by their frequency in
+// English, blanks and digits above them.
+static int commonness(unsigned char c) {
+  static const char order[] = " etaoinshrdlcumwfgypbvkjxqz";
+  if (c == ' ' || c == '\t' || c == '\n') return 40;
+  if (c >= '0' && c <= '9') return 35;
+  unsigned char lower = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+  const char *at = lower != 0 ? strchr(order, lower) : nullptr;
+  if (at != nullptr) return 30 - static_cast<int>(at - order);
+  return 0;
+}
+
+// the position in lit of its rarest byte, which a search looks for first
+static size_t rarest_byte(const std::string &lit) {
+  size_t key = 0;
+  for (size_t i = 1; i < lit.size(); i++)
+    if (commonness(static_cast<unsigned char>(lit[i])) < commonness(static_cast<unsigned char>(lit[key]))) key = i;
+  return key;
+}
+
 ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message) {
   std::string text;
   ere_shape shape;
   if (!ere_translate(pattern, len, text, shape, message)) return nullptr;
   if (fold) shape = ere_shape();  // the shortcuts compare bytes as they are
+  shape.key = rarest_byte(shape.required);
   re2::RE2::Options options;
   options.set_posix_syntax(true);
   options.set_longest_match(true);
@@ -404,10 +425,30 @@ ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char 
 
 void ere_free(ere_pattern *p) { delete p; }
 
-// where the literal lit first occurs in text[from..len), or -1
-static ptrdiff_t find_literal(const std::string &lit, const char *text, size_t len, size_t from) {
-  const void *hit = memmem(text + from, len - from, lit.data(), lit.size());
-  return hit == nullptr ? -1 : static_cast<const char *>(hit) - text;
+// Where the literal lit first occurs in text[from..len), or -1.  The byte at
+// key is looked for with memchr; when it turns out common in this text, the
+// next position of the literal takes its place.
+static ptrdiff_t find_literal(const std::string &lit, size_t key, const char *text, size_t len, size_t from) {
+  size_t n = lit.size();
+  if (n == 1) {
+    const void *hit = memchr(text + from, lit[0], len - from);
+    return hit == nullptr ? -1 : static_cast<const char *>(hit) - text;
+  }
+  const char *start = text + from, *end = text + len;
+  int misses = 0;
+  while (static_cast<size_t>(end - start) >= n) {
+    const char *hit = static_cast<const char *>(memchr(start + key, lit[key], static_cast<size_t>(end - start) - key));
+    if (hit == nullptr) return -1;
+    start = hit - key;
+    if (static_cast<size_t>(end - start) < n) return -1;
+    if (memcmp(start, lit.data(), n) == 0) return start - text;
+    start++;
+    if (++misses == 16) {
+      key = (key + 1) % n;
+      misses = 0;
+    }
+  }
+  return -1;
 }
 
 static void set_registers(rx_registers *regs, ptrdiff_t at, ptrdiff_t end) {
@@ -423,7 +464,7 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
   if (range > len - start) range = len - start;
   const ere_shape &shape = p->shape;
   if (shape.literal_only) {
-    ptrdiff_t at = find_literal(shape.required, text, len, start);
+    ptrdiff_t at = find_literal(shape.required, shape.key, text, len, start);
     if (at < 0 || static_cast<size_t>(at) > start + range) return -1;
     set_registers(regs, at, at + static_cast<ptrdiff_t>(shape.required.size()));
     return at;
@@ -440,7 +481,7 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
     return static_cast<ptrdiff_t>(i);
   }
   // every match holds this literal: where it is missing nothing matches
-  if (!shape.required.empty() && find_literal(shape.required, text, len, start) < 0) return -1;
+  if (!shape.required.empty() && find_literal(shape.required, shape.key, text, len, start) < 0) return -1;
   re2::StringPiece whole(text, len), m;
   if (regs == nullptr && range >= len - start)  // only whether: the cheapest question
     return p->re.Match(whole, start, len, re2::RE2::UNANCHORED, nullptr, 0) ? 0 : -1;

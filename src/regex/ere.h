@@ -16,6 +16,7 @@ struct ere_shape {
   bool set_plus = false;
   std::bitset<256> set;
   std::string required;       // a literal every match contains (may be empty)
+  size_t key = 0;             // where in required the searches look first
 };
 
 // Translate the ERE pattern[0..len) (any bytes) into the syntax handed to the
