@@ -120,13 +120,11 @@ bool regex_fold_wanted() {
   if (!rules.ignorecase || IGNORECASE_var == nullptr) return false;
   node *v = IGNORECASE_var->held_value;
   if (v == nullptr) return false;
-  // a current number is the string's own number when both are current, so
-  // it decides alike and spares reading the text at every match
   double x;
-  if (v->flags & F_NUMBER)
-    x = v->number;
-  else if (v->flags & F_STRING)
+  if (v->flags & F_STRING)
     x = string_to_number(v->string, v->string_length);
+  else if (v->flags & F_NUMBER)
+    x = v->number;
   else
     x = 0;
   return x != 0;
