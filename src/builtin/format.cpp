@@ -10,6 +10,7 @@
 #include "builtin/builtin.h"
 #include "builtin/format.h"
 #include "interp/interp.h"
+#include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -421,8 +422,9 @@ static void put_general(format_buffer &out, const spec_state &sp, char letter, d
 static void convert(format_buffer &out, const spec_state &sp, char c, node *v) {
   switch (c) {
     case 'c':
-      if (v->flags & F_NUMBER) {
-        char byte = static_cast<char>(low_bits32(v->number) & 0xff);
+      if (rules.c_of_number_is_char ? (v->flags & F_NUMVAL) || ((v->flags & F_STRNUM) && compares_as_number(v))
+                                    : (v->flags & F_NUMBER) != 0) {
+        char byte = static_cast<char>(low_bits32(number_of(v)) & 0xff);
         put_padded(out, sp, &byte, 1);
       } else {
         string_of(v);

@@ -94,6 +94,7 @@ static void split_store(size_t n, const char *text, size_t len, node *array) {
   node **slot = assoc_lookup(array, temp_number(static_cast<double>(n)));
   node *old = *slot;
   *slot = new_string(text, len);
+  (*slot)->flags |= F_STRNUM;
   pending_release = old;
   drop_ref();
 }

@@ -8,9 +8,11 @@
 #include "interp/flow.h"
 #include "interp/interp.h"
 #include "io/fields.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "parse/parse.h"
 #include "parse/symtab.h"
+#include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -39,7 +41,7 @@ static double value_number(const code *c) {
 
 static int value_truth(const code *c) {
   node *v = c->value(c);
-  int r = (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
+  int r = rules.strnums ? truth_by_class(v) : (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
   release_temp(v);
   return r;
 }
@@ -195,7 +197,10 @@ static int compare_number_truth(const code *c) {
   const code *a = c->a;
   node *l = GLOBAL_VAR ? a->sym->held_value : a->value(a);
   int d;
-  if ((l->flags & F_NUMBER) && l != c->b->sym) {
+  // (where strings from input and string constants compare by class, only a
+  // number or the uninitialized value is known to compare as a number)
+  bool numeric = (l->flags & F_NUMBER) && (!rules.strnums || (l->flags & (F_NUMVAL | F_UNINIT)));
+  if (numeric && l != c->b->sym) {
     double x = l->number - c->k;
     d = x == 0 ? 0 : x > 0 ? 1 : -1;
   } else {
@@ -354,7 +359,7 @@ static node *store_value(const code *c) {
 static node *update(const code *c, bool want_old) {
   node **slot = target_slot(c);
   node *v = *slot;
-  if (v->flags == (F_OWNED | F_NUMBER) && v != null_string_node) {
+  if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
     // a number of the target's own: store_number would reuse it just so
     double old = v->number, x;
     switch (c->op) {
@@ -367,7 +372,7 @@ static node *update(const code *c, bool want_old) {
     }
     v = *slot;  // the right side may have stored into the target
     pending_release = v;
-    if (v->flags == (F_OWNED | F_NUMBER) && v != null_string_node) {
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
       v->number = x;
       v->ref_count = 0;
       pending_release = nullptr;
