@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "builtin/builtin.h"
 #include "interp/code.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
@@ -278,31 +279,44 @@ static node *concat_pair_value(const code *c) {
 
 constexpr size_t CHAIN_MAX = 16;
 
-// a chain a b c ... whose terms after the first only read: each term is
-// converted as it is evaluated, then the text is allocated once
+// A chain a b c ... whose terms after the first only read: each term's text
+// is taken just when the tree's pairwise joining takes it (the first two after
+// both are evaluated, a later one right after its own evaluation), into one
+// growing buffer instead of a new string per pair.
 static node *concat_chain_value(const code *c) {
   check_stack_depth();
   set_position(c->sym);
-  node *v[CHAIN_MAX + 1];
-  size_t n = c->n_items, total = 0;
-  for (size_t i = 0; i < n; i++) {
+  const code *t0 = c->items[0], *t1 = c->items[1];
+  node *first = string_of(t0->value(t0));
+  node *second = t1->value(t1);
+  // evaluating the second may have given the first a new number (NF, say)
+  string_of(first);
+  string_of(second);
+  size_t used = first->string_length + second->string_length;
+  size_t cap = used + 32;
+  char *buf = static_cast<char *>(alloc_or_die(cap + 1, "tree_eval"));
+  memcpy(buf, first->string, first->string_length);
+  memcpy(buf + first->string_length, second->string, second->string_length);
+  release_temp(first);
+  release_temp(second);
+  for (uint32_t i = 2; i < c->n_items; i++) {
     const code *t = c->items[i];
-    v[i] = string_of(t->value(t));
-    total += v[i]->string_length;
+    node *v = string_of(t->value(t));
+    if (used + v->string_length > cap) {
+      cap = 2 * (used + v->string_length);
+      buf = static_cast<char *>(realloc_or_die(buf, cap + 1, "tree_eval"));
+    }
+    memcpy(buf + used, v->string, v->string_length);
+    used += v->string_length;
+    release_temp(v);
   }
+  buf[used] = '\0';
   node *result = newnode(N_value);
-  char *p = static_cast<char *>(alloc_or_die(total + 1, "tree_eval"));
-  result->string = p;
-  for (size_t i = 0; i < n; i++) {
-    memcpy(p, v[i]->string, v[i]->string_length);
-    p += v[i]->string_length;
-  }
-  *p = '\0';
-  result->string_length = total;
+  result->string = buf;
+  result->string_length = used;
   result->ref_count = 1;
   result->number = 0;
   result->flags = F_TEMPORARY | F_STRING;
-  for (size_t i = 0; i < n; i++) release_temp(v[i]);
   return result;
 }
 
@@ -531,6 +545,28 @@ static int return_run(const code *c) {
   return FLOW_RETURN;
 }
 
+// statements the tree runs, entered without its dispatch
+static int print_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  print_statement(c->tree);
+  return FLOW_NORMAL;
+}
+
+static int printf_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  printf_statement(c->tree);
+  return FLOW_NORMAL;
+}
+
+static int effect_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  eval_for_effect(c->tree);
+  return FLOW_NORMAL;
+}
+
 // --- translation ---
 
 // deeper trees are left to the tree evaluator: translation must not run out of stack
@@ -681,9 +717,41 @@ static void list_exprs(node *list, int depth) {
   for (; list != nullptr; list = list->right) expr(list->left, depth);
 }
 
+// true when exec_flow runs t as an expression statement
+static bool expression_statement(const node *t) {
+  switch (t->kind) {
+    case N_value:
+    case N_variable:
+    case N_array_variable:
+    case N_param:
+    case N_function_def:
+    case N_stmt_chain:
+    case N_if:
+    case N_while:
+    case N_do:
+    case N_for:
+    case N_for_in:
+    case N_break:
+    case N_continue:
+    case N_print:
+    case N_printf:
+    case N_next:
+    case N_nextfile:
+    case N_exit:
+    case N_return:
+    case N_rule_chain:
+    case N_rule: return false;
+    default: return true;
+  }
+}
+
 // An untranslated node: its children are translated for their own sake.
+// Used as a statement it is still run without exec_flow's dispatch.
 static const code *fallback(node *t, int depth) {
   code *c = new_code(t);
+  if (t->kind == N_print) c->run = print_run;
+  if (t->kind == N_printf) c->run = printf_run;
+  if (expression_statement(t)) c->run = effect_run;
   if (depth > DEPTH_LIMIT) return c;
   depth++;
   switch (t->kind) {
