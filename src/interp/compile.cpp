@@ -522,7 +522,8 @@ static void set_return(const code *e) {
     return;
   }
   node *v = e->value(e);
-  if ((v->flags & (F_NUMBER | F_STRING)) == F_NUMBER) {
+  // exactly what a new number would be: the caller's copy could not differ
+  if ((v->flags & (F_NUMBER | F_STRING | F_CLASS)) == (F_NUMBER | F_NUMVAL)) {
     return_number = v->number;
     release_temp(v);
     return_unboxed = true;
