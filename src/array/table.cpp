@@ -196,8 +196,12 @@ static double number_key(node *s);
 // number and the text then tell the same key).
 static bool is_numeric_value(const node *s) {
   if (rules.subscripts_are_strings) {
-    if (!(s->flags & F_NUMVAL) && !is_numeric_string(s->string)) return false;
-    return plain_integer(s, number_key(const_cast<node *>(s)));
+    if (s->flags & F_NUMVAL) {
+      // a whole number's text is its plain digits there
+      double x = s->number;
+      return x >= 0 && x < 1e11 && std::trunc(x) == x && !std::signbit(x);
+    }
+    return is_numeric_string(s->string) && plain_integer(s, number_key(const_cast<node *>(s)));
   }
   return (s->flags & F_NUMBER) || is_numeric_string(s->string);
 }
