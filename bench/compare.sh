@@ -42,6 +42,21 @@ def make(kind):
             alphabet = "abcdxyz0123456789 "
             out.write("".join(rng.choice(alphabet) for _ in range(10 * 1024 * 1024)))
             out.write("\n")
+        elif kind == "csv":
+            # the fields of "lines", comma-separated, none quoted
+            for i in range(1000000):
+                out.write("%s,%d,%s,%.2f,%s,%d,%s,%s\n" % (
+                    rng.choice(words), rng.randrange(100000), rng.choice(words),
+                    rng.random() * 1000, rng.choice(words), i, rng.choice(words),
+                    rng.choice(words)))
+        elif kind == "csvquoted":
+            # every other line with a quoted field holding a comma and a doubled quote
+            for i in range(1000000):
+                third = '"%s, ""%s"""' % (rng.choice(words), rng.choice(words)) if i % 2 else rng.choice(words)
+                out.write("%s,%d,%s,%.2f,%s,%d,%s,%s\n" % (
+                    rng.choice(words), rng.randrange(100000), third,
+                    rng.random() * 1000, rng.choice(words), i, rng.choice(words),
+                    rng.choice(words)))
         elif kind == "keys":
             for i in range(1000000):
                 out.write("k%07d %d\n" % (i, i))

@@ -5,6 +5,7 @@
 #include "array/array.h"
 #include "builtin/builtin.h"
 #include "interp/interp.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -110,7 +111,9 @@ node *do_split(node *args) {
   array_clear(array);
 
   const char *cursor = s->string;
-  size_t count = split_fields(SPLIT_LIMIT_ALL, &cursor, s->string_length, sep_text, split_store, array);
+  size_t count = got != 3 && csv_mode
+                     ? csv_split(SPLIT_LIMIT_ALL, &cursor, s->string_length, split_store, split_store, array)
+                     : split_fields(SPLIT_LIMIT_ALL, &cursor, s->string_length, sep_text, split_store, array);
   release_temp(s);
   release_temp(sep);
   return temp_number(static_cast<double>(count));

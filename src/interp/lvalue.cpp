@@ -5,6 +5,7 @@
 #include "array/array.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "main/globals.h"
 #include "value/diag.h"
@@ -35,6 +36,7 @@ node **get_lvalue(node *t, bool assign) {
     case N_variable:
     case N_array_variable:
       if (t == NF_var && number_of(t->held_value) == -1) field_slot(FIELD_LIMIT_ALL, assign);
+      if (t == FS_var && csv_mode) csv_fs_assigned();
       pending_release = t->held_value;
       return &t->held_value;
     case N_param: {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "interp/interp.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "main/globals.h"
 #include "regex/regex.h"
@@ -199,8 +200,11 @@ static void split_more(size_t limit) {
     split_cursor = record_start;
     split_started = true;
   }
-  split_fields(limit, &split_cursor, static_cast<size_t>(record_end - split_cursor), record_fs,
-               set_field, nullptr);
+  size_t len = static_cast<size_t>(record_end - split_cursor);
+  if (csv_mode)
+    csv_split(limit, &split_cursor, len, set_field, set_field, nullptr);
+  else
+    split_fields(limit, &split_cursor, len, record_fs, set_field, nullptr);
   if (split_cursor == record_end) {
     split_done = true;
     set_var_number(NF_var, static_cast<double>(field_high));

@@ -62,6 +62,7 @@ inbuf *nextfile() {
     current_input = nullptr;
   }
   int fd = -1;
+  const char *name = nullptr;
   while (static_cast<double>(argv_index) < argc_now()) {
     node **slot = assoc_lookup(ARGV_var, temp_number(static_cast<double>(argv_index)));
     node *arg = string_of(*slot);
@@ -74,6 +75,7 @@ inbuf *nextfile() {
       continue;
     }
     file_operands_seen++;
+    name = text;
     if (strcmp(text, "-") == 0) {
       fd = 0;
     } else {
@@ -98,7 +100,7 @@ inbuf *nextfile() {
     fd = 0;
   }
   if (fd == -1) return nullptr;
-  current_input = inbuf_open(fd);
+  current_input = inbuf_open(fd, name);
   return current_input;
 }
 

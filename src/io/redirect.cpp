@@ -74,7 +74,7 @@ static void open_redir(redir *r) {
       if (r->stream != nullptr) r->suspended = false;
       break;
     case RF_WRITE | RF_PIPE: r->stream = pipe_open(name, "w"); break;
-    case RF_READ | RF_PIPE: r->input = inbuf_open(pipe_open_input(name)); break;
+    case RF_READ | RF_PIPE: r->input = inbuf_open(pipe_open_input(name), name); break;
     case RF_READ | RF_FILE:
       // "-" is standard input in every mode, as it is for an input operand
       if (strcmp(name, "-") == 0) {
@@ -83,7 +83,7 @@ static void open_redir(redir *r) {
         break;
       }
       r->special = is_special_name(name);
-      r->input = inbuf_open(open_name(name, "r"));
+      r->input = inbuf_open(open_name(name, "r"), name);
       break;
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interp/interp.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "io/input.h"
 #include "io/redirect.h"
@@ -53,12 +54,13 @@ constexpr help_line help_lines[] = {
     {"  -v name=value assign value to the variable name before BEGIN\n", false},
     {"  -v            write the version line to standard error\n", false},
     {"  -V            write the version line and a notice to standard error\n", true},
+    {"  --csv         read the input as CSV: quoted fields, records spanning lines\n", false},
     {"  --            end of the options\n", false},
     {"  --version     write the version line and exit\n", false},
     {"  --help        write this text and exit\n", false},
 };
 
-// A long option: --version and --help end the run at once; the others are errors.
+// A long option: --version and --help end the run at once, --csv is taken; the others are errors.
 static void long_option(const char *name) {
   if (strcmp(name, "version") == 0) {
     fputs(version_line, stdout);
@@ -70,7 +72,11 @@ static void long_option(const char *name) {
       if (!(strict_mode && line.not_in_strict)) fputs(line.text, stdout);
     exit(fflush(stdout) == 0 ? 0 : 1);
   }
-  if (strcmp(name, "posix") == 0 || strcmp(name, "csv") == 0) {
+  if (strcmp(name, "csv") == 0) {
+    csv_mode = true;
+    return;
+  }
+  if (strcmp(name, "posix") == 0) {
     fprintf(stderr, "%s: option `--%s' is not yet supported\n", invocation_name, name);
     exit(11);
   }

@@ -57,10 +57,10 @@ stdout: "yawk version 0.1.0\nrc=0\nyawk version 0.1.0\nrc=0\n"
 args: yawk --help
 stdout~: usage: yawk \[ -v \] \[ -Ffs \] -f progfile \[ -- \] file \.\.\.\n       yawk .*\n.*-v name=value.*--version.*
 
-=== --posix and --csv are refused until they exist
-sh: "$YAWK" --posix 'BEGIN { print "no" }'; echo "rc=$?"; "$YAWK" --csv 'BEGIN { print "no" }'; echo "rc=$?"
-stdout: "rc=11\nrc=11\n"
-stderr~: \S*yawk: option `--posix' is not yet supported\n\S*yawk: option `--csv' is not yet supported\n
+=== --posix is refused until it exists
+sh: "$YAWK" --posix 'BEGIN { print "no" }'; echo "rc=$?"
+stdout: "rc=11\n"
+stderr~: \S*yawk: option `--posix' is not yet supported\n
 
 === an unknown long option is named whole, with the usage and status 11
 args: yawk 'BEGIN { print "no" }' --frob
