@@ -120,6 +120,10 @@ int fetch_split_args(node *list, node **a, node **b, node **c) {
   *b = second->left;
   node *third = second->right;
   if (third == nullptr) return 2;
+  if (third->left != nullptr && third->left->kind == N_regex_const) {
+    *c = third->left;
+    return 3;
+  }
   guard(a, list->left, third->left);
   *c = eval_operand(third->left);
   return 3;

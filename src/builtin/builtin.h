@@ -62,7 +62,8 @@ void fetch_args2(node *list, node **a, node **b);
 // list, which puts $0 into *a).
 int fetch_args3(node *list, node **a, node **b, node **c);
 // As fetch_args3, except that *b receives the second cell's expression
-// itself, unevaluated.
+// itself, unevaluated, and a regex constant as third is not evaluated
+// either: *c is then that N_regex_const node.
 int fetch_split_args(node *list, node **a, node **b, node **c);
 
 // The value of one operand expression (absent: null_string_node; a value node: itself).

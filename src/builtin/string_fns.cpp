@@ -7,6 +7,7 @@
 #include "interp/interp.h"
 #include "io/csv.h"
 #include "io/fields.h"
+#include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -38,6 +39,11 @@ node *do_index(node *args) {
 }
 
 node *do_length(node *args) {
+  // an array argument counts its elements; a parameter stands for what it holds
+  node *arg = args != nullptr ? args->left : nullptr;
+  if (arg != nullptr && arg->kind == N_param) arg = param_holder(arg);
+  if (arg != nullptr && arg->kind == N_array_variable)
+    return temp_number(static_cast<double>(array_length(arg)));
   node *s;
   fetch_arg1(args, &s);
   size_t len = string_of(s)->string_length;
@@ -90,12 +96,14 @@ node *do_split(node *args) {
   node *sep = null_string_node;
   int got = fetch_split_args(args, &s, &target, &sep);
   string_of(s);
-  const char *sep_text;
-  if (got == 3) {
-    sep_text = string_of(sep)->string;
-  } else {
-    sep_text = current_fs_chars();
+  // a regex literal separates by its own pattern
+  node *sep_regex = nullptr;
+  if (got == 3 && sep->kind == N_regex_const) {
+    sep_regex = sep;
+    sep = null_string_node;
   }
+  const char *sep_text = nullptr;
+  if (sep_regex == nullptr) sep_text = got == 3 ? string_of(sep)->string : current_fs_chars();
 
   node *array = target;
   if (array != nullptr && array->kind == N_param) array = param_holder(array);
@@ -104,16 +112,20 @@ node *do_split(node *args) {
 
   // the string or the separator may be an element of this very array
   if (!survives_clear(args->left)) s = secure_value(s);
-  if (got == 3 && !survives_clear(args->right->right->left)) {
+  if (got == 3 && sep_regex == nullptr && !survives_clear(args->right->right->left)) {
     sep = secure_value(sep);
     sep_text = sep->string;
   }
   array_clear(array);
 
   const char *cursor = s->string;
-  size_t count = got != 3 && csv_mode
-                     ? csv_split(SPLIT_LIMIT_ALL, &cursor, s->string_length, split_store, split_store, array)
-                     : split_fields(SPLIT_LIMIT_ALL, &cursor, s->string_length, sep_text, split_store, array);
+  size_t count;
+  if (sep_regex != nullptr)
+    count = split_by_pattern(&cursor, s->string_length, constant_pattern(sep_regex), split_store, array);
+  else if (got != 3 && csv_mode)
+    count = csv_split(SPLIT_LIMIT_ALL, &cursor, s->string_length, split_store, split_store, array);
+  else
+    count = split_fields(SPLIT_LIMIT_ALL, &cursor, s->string_length, sep_text, split_store, array);
   release_temp(s);
   release_temp(sep);
   return temp_number(static_cast<double>(count));

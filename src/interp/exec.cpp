@@ -6,6 +6,7 @@
 #include "builtin/builtin.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
+#include "io/input.h"
 #include "main/globals.h"
 #include "parse/parse.h"
 #include "value/diag.h"
@@ -15,7 +16,8 @@
 int loop_depth = 0;
 
 /*
-** Transfers.  next and exit end the rule list, break and continue the
+** Transfers.  next and exit end the rule list (nextfile is next after
+** closing the current input file), break and continue the
 ** innermost loop, return the innermost call.  Each is a status code handed
 ** back through exec_flow, so that the common cases cost a compare.  Only a
 ** statement inside a user function called from an expression cannot hand a
@@ -174,6 +176,10 @@ int exec_flow(node *t) {
       case N_print: print_statement(t); return FLOW_NORMAL;
       case N_printf: printf_statement(t); return FLOW_NORMAL;
       case N_next: return FLOW_NEXT;
+      case N_nextfile:
+        // the rest of the current file goes unread; the rules then end as for next
+        skip_current_input();
+        return FLOW_NEXT;
       case N_exit: run_exit(t); return FLOW_EXIT;
       case N_return: run_return(t); return FLOW_RETURN;
       case N_rule_chain:

@@ -366,8 +366,7 @@ static bool next_separator(rx_pattern *p, const char *text, size_t len, rx_regis
 }
 
 static size_t split_regex(size_t limit, const char *&scan, const char *end, size_t count,
-                          const char *sep, field_store_fn store, node *array) {
-  rx_pattern *p = separator_pattern(sep);
+                          rx_pattern *p, field_store_fn store, node *array) {
   rx_registers regs;
   while (count < limit && next_separator(p, scan, static_cast<size_t>(end - scan), &regs)) {
     store(++count, scan, static_cast<size_t>(regs.start[0]), array);
@@ -435,13 +434,21 @@ size_t split_fields(size_t limit, const char **cursor, size_t len, const char *s
   size_t count = limit == SPLIT_LIMIT_ALL ? 0 : field_high;
   size_t seplen = sep != nullptr ? strlen(sep) : 0;
   if (seplen >= 2)
-    count = split_regex(limit, scan, end, count, sep, store, array);
+    count = split_regex(limit, scan, end, count, separator_pattern(sep), store, array);
   else if (seplen == 0)
     count = split_each(limit, scan, end, count, store, array);
   else if (sep[0] == ' ')
     count = split_blank(limit, scan, end, count, store, array);
   else
     count = split_char(limit, scan, end, count, sep[0], store, array);
+  *cursor = scan;
+  return count;
+}
+
+size_t split_by_pattern(const char **cursor, size_t len, rx_pattern *p, field_store_fn store,
+                        node *array) {
+  const char *scan = *cursor;
+  size_t count = split_regex(SPLIT_LIMIT_ALL, scan, scan + len, 0, p, store, array);
   *cursor = scan;
   return count;
 }

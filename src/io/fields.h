@@ -6,6 +6,7 @@
 
 struct node;
 struct rx_registers;
+struct rx_pattern;
 
 // the split limit that asks field splitting for the whole rest of the record
 constexpr size_t FIELD_LIMIT_ALL = static_cast<size_t>(-1) / 2;
@@ -61,6 +62,11 @@ void fix_fields();
 // end, every field of the text has been stored.
 size_t split_fields(size_t limit, const char **cursor, size_t len, const char *sep,
                     field_store_fn store, node *array);
+
+// split_fields of the whole text with the compiled pattern p as separator
+// (a regex literal given to split), pieces numbered from 1.
+size_t split_by_pattern(const char **cursor, size_t len, rx_pattern *p, field_store_fn store,
+                        node *array);
 
 // Offset of the first match of sep as a regular expression in text[0..len), or
 // -1; fills bounds.  The compiled separator is cached (one entry, rebuilt when

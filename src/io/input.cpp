@@ -104,6 +104,19 @@ inbuf *nextfile() {
   return current_input;
 }
 
+void skip_current_input() {
+  if (current_input == nullptr) return;
+  bool at_end = current_input->buf_count == -1;
+  inbuf_close(current_input);
+  current_input = nullptr;
+  // what follows sees the file as ended here: the record is empty, as after
+  // the last read of a file
+  if (!at_end) {
+    record_from_input = true;
+    install_record(no_text, 0);
+  }
+}
+
 int next_record(inbuf *in) {
   const char *text = record_text;
   ptrdiff_t len = read_record(&text, in);

@@ -48,6 +48,12 @@ extern int suppress_record_count;
 // null when the main input is used up.
 inbuf *nextfile();
 
+// Stop reading the current main input as if it ended here: it is closed and
+// $0 becomes the empty record, and the next read of main input (the main
+// loop's or a plain getline's) opens the next operand.  Does nothing when no
+// main input is open or it is already at its end.
+void skip_current_input();
+
 // Read one record of in into $0 and count it; 0 when read, 1 at end of input.
 int next_record(inbuf *in);
 

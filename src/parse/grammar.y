@@ -9,7 +9,10 @@
 %code {
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
+#include "builtin/builtin.h"
 #include "parse/lex.h"
 #include "parse/parse.h"
 #include "parse/symtab.h"
@@ -42,6 +45,29 @@ static node *variable_of(char *name) {
   node *v = variable_node(name);
   free(name);
   return v;
+}
+
+// the matches of the record that stand for a regex literal used as a value
+static std::unordered_set<node *> bare_regexes;
+
+// A regex literal where a value is wanted: the record matched against it.
+static node *bare_regex(node *re) {
+  node *n = build_node(build_node(new_number(0), N_field_ref, nullptr), N_regex_match, re);
+  bare_regexes.insert(n);
+  return n;
+}
+
+// Where a pattern is wanted, a regex literal (parenthesised or not) is the
+// pattern itself, not the record's match against it.
+static node *pattern_operand(node *expr) {
+  return bare_regexes.count(expr) != 0 ? expr->right : expr;
+}
+
+// split's separator: a regex literal as third argument is the pattern itself
+static void take_split_pattern(node *args) {
+  if (args == nullptr || args->right == nullptr || args->right->right == nullptr) return;
+  node *third = args->right->right;
+  third->left = pattern_operand(third->left);
 }
 
 static node *regex_constant(const char *text, size_t len) {
@@ -88,9 +114,10 @@ static node *empty_action() { return build_node(nullptr, N_none, nullptr); }
 %token <kind> INCREMENT DECREMENT
 %token <routine> LEX_BUILTIN
 %token UNARY
+%token <kind> LEX_NEXTFILE DIVIDE_ASSIGN MATCH_SLASH
 
 /* lowest first */
-%right ASSIGNOP
+%right ASSIGNOP DIVIDE_ASSIGN
 %right '?' ':'
 %left LEX_OR
 %left LEX_AND
@@ -109,12 +136,18 @@ static node *empty_action() { return build_node(nullptr, N_none, nullptr); }
 /* the conflicts decided by shifting: else after if (1); "<" after getline
    (1); ")" after one parenthesised expression (1); "+" and "-" after an
    operand of expr and of print_expr (4); "++" and "--" after an lvalue (6);
-   NAME and "$" after getline, plain, piped and in a print list (6) */
-%expect 19
+   NAME and "$" after getline, plain, piped and in a print list (6); and,
+   since a regex literal may stand as an operand, the readings that keep
+   what programs meant before: "/" after an operand of expr and of print_expr
+   divides (2), "/=" after an lvalue assigns (2), "&&" and "||" after a
+   pattern's leading regex literal take the rest of the pattern (2), and
+   the literal that follows "sub(" and the second argument of match is the
+   pattern (2) */
+%expect 27
 %expect-rr 0
 
 %type <tree> rules program_rule function_header function_block maybe_params params
-%type <tree> rule_pattern pattern_expr regex_pattern regex_literal action_block stmt_seq stmt
+%type <tree> rule_pattern pattern_expr regex_literal match_regex action_block stmt_seq stmt
 %type <tree> if_stmt maybe_input_redirect maybe_output_redirect maybe_expr maybe_print_list
 %type <tree> print_list maybe_expr_list expr_list expr print_expr arith_expr maybe_lvalue lvalue
 %type <text> defined_name
@@ -171,8 +204,8 @@ function_header
   ;
 
 function_block
-  : open_brace stmt_seq close_brace { $$ = $2; }
-  | open_brace close_brace { $$ = nullptr; }  // an empty body does nothing
+  : open_brace stmt_seq close_brace maybe_semicolon { $$ = $2; }
+  | open_brace close_brace maybe_semicolon { $$ = nullptr; }  // an empty body does nothing
   ;
 
 maybe_params
@@ -191,18 +224,12 @@ rule_pattern
       { $$ = new_range_node(build_node($1, N_pattern_pair, $3)); }
   ;
 
+// A pattern that starts with a regex literal and "&&" or "||" takes the whole
+// rest of the pattern as the right operand, whatever operators follow.
 pattern_expr
   : expr { $$ = $1; }
-  | regex_pattern { $$ = $1; }
-  | regex_pattern LEX_AND pattern_expr { $$ = build_node($1, N_logical_and, $3); }
-  | regex_pattern LEX_OR pattern_expr { $$ = build_node($1, N_logical_or, $3); }
-  | '!' regex_pattern { $$ = build_node($2, N_logical_not, nullptr); }
-  | '(' regex_pattern close_paren { $$ = $2; }
-  ;
-
-regex_pattern
-  : regex_literal
-      { $$ = build_node(build_node(new_number(0), N_field_ref, nullptr), N_regex_match, $1); }
+  | regex_literal LEX_AND pattern_expr { $$ = build_node(bare_regex($1), N_logical_and, $3); }
+  | regex_literal LEX_OR pattern_expr { $$ = build_node(bare_regex($1), N_logical_or, $3); }
   ;
 
 regex_start
@@ -211,6 +238,23 @@ regex_start
 
 regex_literal
   : '/' regex_start REGEXP '/'
+      {
+        regex_wanted = false;
+        $$ = regex_constant(regex_text, regex_text_length);
+      }
+  | DIVIDE_ASSIGN regex_start REGEXP '/'
+      {
+        // the lexer read "/=": the literal starts with "="
+        regex_wanted = false;
+        std::string text = "=";
+        text.append(regex_text, regex_text_length);
+        $$ = regex_constant(text.data(), text.size());
+      }
+  ;
+
+// the literal right after "~" or "!~", where a "/" can only open one
+match_regex
+  : MATCH_SLASH regex_start REGEXP '/'
       {
         regex_wanted = false;
         $$ = regex_constant(regex_text, regex_text_length);
@@ -245,9 +289,9 @@ stmt
         node *var = variable_of($3);
         $$ = build_node($8, N_for_in, make_for_loop(var, nullptr, variable_of($5)));
       }
-  | LEX_FOR '(' maybe_expr semicolon expr semicolon maybe_expr close_paren maybe_newlines stmt
+  | LEX_FOR '(' maybe_expr for_semicolon expr for_semicolon maybe_expr close_paren maybe_newlines stmt
       { $$ = build_node($10, N_for, make_for_loop($3, $5, $7)); }
-  | LEX_FOR '(' maybe_expr semicolon semicolon maybe_expr close_paren maybe_newlines stmt
+  | LEX_FOR '(' maybe_expr for_semicolon for_semicolon maybe_expr close_paren maybe_newlines stmt
       { $$ = build_node($9, N_for, make_for_loop($3, nullptr, $6)); }
   | LEX_BREAK terminator { $$ = build_node(nullptr, N_break, nullptr); }
   | LEX_CONTINUE terminator { $$ = build_node(nullptr, N_continue, nullptr); }
@@ -256,10 +300,12 @@ stmt
   | print_keyword maybe_print_list maybe_output_redirect terminator
       { $$ = build_node($2, $1, $3); }
   | LEX_NEXT terminator { $$ = build_node(nullptr, N_next, nullptr); }
+  | LEX_NEXTFILE terminator { $$ = build_node(nullptr, N_nextfile, nullptr); }
   | LEX_EXIT maybe_expr terminator { $$ = build_node($2, N_exit, nullptr); }
   | LEX_RETURN maybe_expr terminator { $$ = build_node($2, N_return, nullptr); }
   | LEX_DELETE NAME '[' expr_list ']' terminator
       { $$ = build_node(variable_of($2), N_delete, $4); }
+  | LEX_DELETE NAME terminator { $$ = build_node(variable_of($2), N_delete, nullptr); }
   | expr terminator { $$ = $1; }
   ;
 
@@ -315,14 +361,15 @@ expr_list
 
 expr
   : lvalue ASSIGNOP expr { $$ = build_node($1, $2, $3); }
+  | lvalue DIVIDE_ASSIGN expr { $$ = build_node($1, $2, $3); }
   | '(' expr_list close_paren LEX_IN NAME { $$ = build_node(variable_of($5), N_membership, $2); }
   | expr '|' LEX_GETLINE maybe_lvalue
       { $$ = build_node($4, N_getline, build_node($1, N_in_command, nullptr)); }
   | LEX_GETLINE maybe_lvalue maybe_input_redirect { $$ = build_node($2, N_getline, $3); }
   | expr LEX_AND expr { $$ = build_node($1, N_logical_and, $3); }
   | expr LEX_OR expr { $$ = build_node($1, N_logical_or, $3); }
-  | expr MATCHOP regex_literal { $$ = build_node($1, $2, $3); }
-  | expr MATCHOP expr { $$ = build_node($1, $2, $3); }
+  | expr MATCHOP match_regex { $$ = build_node($1, $2, $3); }
+  | expr MATCHOP expr { $$ = build_node($1, $2, pattern_operand($3)); }
   | expr LEX_IN NAME { $$ = build_node(variable_of($3), N_membership, $1); }
   | expr RELOP expr { $$ = build_node($1, $2, $3); }
   | expr '<' expr { $$ = build_node($1, N_cmp_lt, $3); }
@@ -334,11 +381,12 @@ expr
 
 print_expr
   : lvalue ASSIGNOP print_expr { $$ = build_node($1, $2, $3); }
+  | lvalue DIVIDE_ASSIGN print_expr { $$ = build_node($1, $2, $3); }
   | print_expr LEX_AND print_expr { $$ = build_node($1, N_logical_and, $3); }
   | print_expr LEX_OR print_expr { $$ = build_node($1, N_logical_or, $3); }
   | LEX_GETLINE maybe_lvalue maybe_input_redirect { $$ = build_node($2, N_getline, $3); }
-  | print_expr MATCHOP regex_literal { $$ = build_node($1, $2, $3); }
-  | print_expr MATCHOP print_expr { $$ = build_node($1, $2, $3); }
+  | print_expr MATCHOP match_regex { $$ = build_node($1, $2, $3); }
+  | print_expr MATCHOP print_expr { $$ = build_node($1, $2, pattern_operand($3)); }
   | print_expr LEX_IN NAME { $$ = build_node(variable_of($3), N_membership, $1); }
   | print_expr RELOP print_expr { $$ = build_node($1, $2, $3); }
   | print_expr '?' print_expr ':' print_expr
@@ -350,13 +398,19 @@ print_expr
 arith_expr
   : '!' arith_expr { $$ = build_node($2, N_logical_not, nullptr); }
   | '(' expr close_paren { $$ = $2; }
-  | LEX_BUILTIN '(' maybe_expr_list close_paren { $$ = builtin_call($3, $1); }
+  | LEX_BUILTIN '(' maybe_expr_list close_paren
+      {
+        if ($1 == do_split) take_split_pattern($3);
+        $$ = builtin_call($3, $1);
+      }
   | LEX_BUILTIN { $$ = builtin_call(nullptr, $1); }
   | LEX_SUB '(' regex_literal list_comma expr_list close_paren { $$ = build_node($5, $1, $3); }
-  | LEX_SUB '(' expr list_comma expr_list close_paren { $$ = build_node($5, $1, $3); }
+  | LEX_SUB '(' expr list_comma expr_list close_paren
+      { $$ = build_node($5, $1, pattern_operand($3)); }
   | LEX_MATCH '(' expr list_comma regex_literal close_paren
       { $$ = build_node($3, N_match_call, $5); }
-  | LEX_MATCH '(' expr list_comma expr close_paren { $$ = build_node($3, N_match_call, $5); }
+  | LEX_MATCH '(' expr list_comma expr close_paren
+      { $$ = build_node($3, N_match_call, pattern_operand($5)); }
   | FUNC_CALL '(' maybe_expr_list close_paren { $$ = user_call($1, $3); }
   | INCREMENT lvalue { $$ = build_node($2, N_pre_inc, nullptr); }
   | DECREMENT lvalue { $$ = build_node($2, N_pre_dec, nullptr); }
@@ -365,6 +419,7 @@ arith_expr
   | lvalue { $$ = $1; }
   | NUMBER { $$ = new_number($1); }
   | YSTRING { $$ = new_string($1, DECODE_CONSTANT); }
+  | regex_literal { $$ = bare_regex($1); }
   | arith_expr '^' arith_expr { $$ = build_node($1, N_power, $3); }
   | arith_expr '*' arith_expr { $$ = build_node($1, N_multiply, $3); }
   | arith_expr '/' arith_expr { $$ = build_node($1, N_divide, $3); }
@@ -408,9 +463,14 @@ close_paren
   : ')'
   ;
 
+// after an action: newlines may follow the semicolon before the next rule
 maybe_semicolon
   : %empty
-  | semicolon
+  | semicolon maybe_newlines
+  ;
+
+for_semicolon
+  : semicolon maybe_newlines
   ;
 
 semicolon
@@ -431,5 +491,6 @@ static void yyerror(const char *msg) {
 int parse_program() {
   lexer_reset();
   begin_rules = main_rules = end_rules = nullptr;
+  bare_regexes.clear();
   return yyparse();
 }

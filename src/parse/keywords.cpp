@@ -34,6 +34,7 @@ constexpr keyword keyword_table[] = {
     {"log", N_none, LEX_BUILTIN, false, do_log},
     {"match", N_match_call, LEX_MATCH, false, nullptr},
     {"next", N_next, LEX_NEXT, false, nullptr},
+    {"nextfile", N_nextfile, LEX_NEXTFILE, false, nullptr},
     {"print", N_print, LEX_PRINT, false, nullptr},
     {"printf", N_printf, LEX_PRINTF, false, nullptr},
     {"rand", N_none, LEX_BUILTIN, false, do_rand},
@@ -52,7 +53,7 @@ constexpr keyword keyword_table[] = {
 };
 
 constexpr size_t keyword_count = sizeof keyword_table / sizeof keyword_table[0];
-static_assert(keyword_count == 41);
+static_assert(keyword_count == 42);
 
 static constexpr bool table_is_sorted() {
   for (size_t i = 1; i < keyword_count; i++) {

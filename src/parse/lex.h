@@ -18,7 +18,7 @@ struct keyword {
   builtin_fn routine;  // built-in functions only
 };
 
-// the 41 keywords, sorted by name in byte order
+// the 42 keywords, sorted by name in byte order
 extern const keyword keyword_table[];
 extern const size_t keyword_count;
 
@@ -28,7 +28,9 @@ const keyword *find_keyword(const char *name);
 
 // The next token number (0 at the end of every source), with its value in
 // token_value.  Reads the sources of program_files in order, one whole line at
-// a time.  Called by the parser only.
+// a time.  "/=" is DIVIDE_ASSIGN (the parser reads it as a regex literal's
+// start where one may stand), and a "/" right after "~" or "!~" is
+// MATCH_SLASH, which always opens a literal.  Called by the parser only.
 int yylex();
 
 // Set by the parser once it has consumed the "/" that opens a regular

@@ -24,7 +24,8 @@ static_assert(LEX_BEGIN == 271 && LEX_END == 272 && LEX_IF == 273 && LEX_ELSE ==
 static_assert(LEX_NEXT == 284 && LEX_EXIT == 285 && LEX_FUNCTION == 286 && LEX_GETLINE == 287 &&
               LEX_SUB == 288 && LEX_MATCH == 289 && LEX_IN == 290 && LEX_AND == 291 &&
               LEX_OR == 292 && INCREMENT == 293 && DECREMENT == 294 && LEX_BUILTIN == 295 &&
-              UNARY == 296);
+              UNARY == 296 && LEX_NEXTFILE == 297 &&
+              DIVIDE_ASSIGN == 298 && MATCH_SLASH == 299);
 
 size_t program_line = 1;
 bool regex_wanted = false;
@@ -47,6 +48,9 @@ static bool brace_newline_sent = false;
 // the "/" that closes a regular expression comes back as "/" whatever follows it
 static bool regex_close_pending = false;
 static std::string regex_buffer;
+static std::string string_buffer;
+// the token yylex returned last
+static int last_token = 0;
 
 static void empty_line() {
   if (line_buffer == nullptr) {
@@ -65,6 +69,7 @@ void lexer_reset() {
   regex_wanted = false;
   regex_close_pending = false;
   brace_newline_sent = false;
+  last_token = 0;
   empty_line();
 }
 
@@ -142,8 +147,24 @@ static void skip_after_logical() {
   }
 }
 
+// The length of a line break at p: a newline, or a carriage return and a
+// newline (program text saved with CRLF line ends); 0 for anything else.
+static size_t line_break_at(const char *p) {
+  if (p[0] == '\n') return 1;
+  return p[0] == '\r' && p[1] == '\n' ? 2 : 0;
+}
+
+// a carriage return that ends the line counts as white space
+static bool blank_at(const char *p) {
+  return *p == ' ' || *p == '\t' || (*p == '\r' && (p[1] == '\n' || p + 1 >= line_end));
+}
+
 static int scan_string() {
   char *p = lex_pos;  // just after the opening quote
+  // a string continued with backslash-newline is collected in string_buffer;
+  // piece is where the part not yet collected begins
+  bool joined = false;
+  char *piece = p;
   for (;;) {
     char c = *p;
     if (c == '"') break;
@@ -161,12 +182,27 @@ static int scan_string() {
         if (p + 1 >= line_end) syntax_error("unterminated string");
         return ERROR;  // a NUL byte is no character of a string
       }
+      if (size_t n = line_break_at(p + 1)) {  // the string goes on on the next line
+        if (!joined) string_buffer.clear();
+        joined = true;
+        string_buffer.append(piece, static_cast<size_t>(p - piece));
+        program_line++;
+        lex_pos = p + 1 + n;
+        if (!read_line()) syntax_error("unterminated string");
+        p = piece = lex_pos;
+        continue;
+      }
       p += 2;
       continue;
     }
     p++;
   }
-  token_value.text = lex_pos;
+  if (joined) {
+    string_buffer.append(piece, static_cast<size_t>(p + 1 - piece));  // with the closing quote
+    token_value.text = string_buffer.data();
+  } else {
+    token_value.text = lex_pos;
+  }
   lex_pos = p + 1;
   return YSTRING;
 }
@@ -192,9 +228,9 @@ static int scan_regex() {
         lex_pos = p + 1;
         syntax_error("unterminated regexp ends with \\");
       }
-      if (p[1] == '\n') {  // the literal goes on on the next line
+      if (size_t n = line_break_at(p + 1)) {  // the literal goes on on the next line
         program_line++;
-        lex_pos = p + 2;
+        lex_pos = p + 1 + n;
         if (!read_line()) syntax_error("unterminated regexp");
         p = lex_pos;
         continue;
@@ -312,7 +348,10 @@ static int scan_operator(char c) {
       return token_with_value('-', 0);
     }
     case '/':
-      if (next_is('=')) return token_with_value(ASSIGNOP, N_store_divide);
+      // right after a match operator "/" opens a regex literal, which may begin with "="
+      if (last_token == MATCHOP) return token_with_value(MATCH_SLASH, 0);
+      // a token of its own: where a regex literal may start, "/=" starts one
+      if (next_is('=')) return token_with_value(DIVIDE_ASSIGN, N_store_divide);
       return token_with_value('/', 0);
     case '<':
       if (next_is('=')) return token_with_value(RELOP, N_cmp_le);
@@ -340,7 +379,14 @@ static int scan_operator(char c) {
   }
 }
 
+static int next_token();
+
 int yylex() {
+  last_token = next_token();
+  return last_token;
+}
+
+static int next_token() {
   if (lex_pos == nullptr) empty_line();
   for (;;) {
     if (used_up() && !read_line()) {
@@ -359,7 +405,7 @@ int yylex() {
       program_line++;
       return NEWLINE;
     }
-    while (*lex_pos == ' ' || *lex_pos == '\t') lex_pos++;
+    while (blank_at(lex_pos)) lex_pos++;
     char *start = lex_pos;
     char c = *lex_pos++;
     switch (c) {
@@ -374,8 +420,8 @@ int yylex() {
         while (*lex_pos != '\n' && lex_pos < line_end) lex_pos++;
         continue;
       case '\\':
-        if (*lex_pos == '\n') {
-          lex_pos++;
+        if (size_t n = line_break_at(lex_pos)) {
+          lex_pos += n;
           program_line++;
           continue;
         }

@@ -66,8 +66,9 @@ node *list_append(node *list, node *item);
                         the record, an N_none [- ; -] action does nothing
      pattern            expression, or N_range whose pair is
                         N_pattern_pair [start ; end]
-     bare regex         N_regex_match [N_field_ref [0 ; -] ; N_regex_const]
-                        (patterns only)
+     bare regex         N_regex_match [N_field_ref [0 ; -] ; N_regex_const]:
+                        a regex literal where a value stands, in patterns
+                        and expressions alike
 
    Statements
      N_if [cond ; N_branch_pair [then ; else or -]]
@@ -76,9 +77,9 @@ node *list_append(node *list, node *item);
                                     {init, cond or -, incr}, each may be -
      N_for_in [body ; holder]       header {variable, -, array}: the symbols of
                                     the two names
-     N_break, N_continue, N_next    [- ; -]
+     N_break, N_continue, N_next, N_nextfile  [- ; -]
      N_exit [expr or - ; -]         N_return [expr or - ; -]
-     N_delete [array symbol ; expression list]
+     N_delete [array symbol ; expression list, or - for the whole array]
      N_print / N_printf [expression list or - ; redirection or -]
                         redirection: N_out_file / N_out_append /
                         N_out_command [target ; -]
@@ -103,7 +104,8 @@ node *list_append(node *list, node *item);
                         (including "(k) in x")
      N_getline [lvalue or - ; - or N_in_file [target ; -] or
                         N_in_command [command ; -]]
-     N_builtin_call     args = expression list or -, routine = the built-in
+     N_builtin_call     args = expression list or -, routine = the built-in;
+                        split's third argument may be an N_regex_const
      N_sub / N_gsub [expression list (replacement, target...) ;
                         N_regex_const or expression]
      N_match_call [string ; N_regex_const or expression]

@@ -47,7 +47,8 @@ enum node_kind : uint16_t {
   N_logical_not = 29,
   N_regex_match = 30,
   N_regex_nomatch = 31,
-  // 32 to 34 unused
+  N_nextfile = 32,
+  // 33, 34 unused
   N_rule_chain = 35,
   N_rule = 36,
   N_stmt_chain = 37,

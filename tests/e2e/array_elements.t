@@ -48,3 +48,15 @@ stdout: "2\n"
 === many elements stay reachable by number and by string
 args: yawk 'BEGIN { for (i = 0; i < 200000; i++) a[i] = i; for (i = 0; i < 200000; i += 997) if (a[i ""] != i || !((i "") in a)) bad++; for (k in a) n++; for (i = 0; i < 200000; i += 2) delete a[i]; for (k in a) m++; print n, m, bad + 0, (1 in a), (2 in a) }'
 stdout: "200000 100000 0 1 0\n"
+
+=== delete without a subscript empties the whole array, also through a parameter
+args: yawk 'function wipe(x) { delete x } BEGIN { a[1]; a[2]; delete a; print length(a), (1 in a); a[3] = "c"; print length(a), a[3]; b["k"]; wipe(b); print length(b); delete never; never[1]; print length(never) }'
+stdout: "0 0\n1 c\n0\n1\n"
+
+=== delete of a whole array in the middle of its scan ends the scan
+args: yawk 'BEGIN { for (i = 0; i < 20; i++) a[i]; for (k in a) { n++; delete a } print n, length(a) }'
+stdout: "1 0\n"
+
+=== delete of a function name is fatal; an empty subscript list stays a syntax error
+sh: "$YAWK" 'function f() { return 1 } BEGIN { delete f }' 2>&1 | head -1; "$YAWK" 'BEGIN { delete a[] }' 2>&1 | tail -1
+stdout~: .*: fatal error: function `f' called with space between name and \(,\n +\^ parse error\n

@@ -93,3 +93,7 @@ stdout: "ABC123XYZ\udce4 Àbc\n"
 === invoked as awk, tolower and toupper are ordinary names
 args: awk 'function toupper(s) { return "mine:" s } BEGIN { print toupper("a") }'
 stdout: "mine:a\n"
+
+=== length of an array is its element count, also of an array parameter
+args: yawk 'function n(x) { return length(x) } function local(   t) { t[1]; t[2]; return length(t) } BEGIN { a["x"]; a["y"]; a["z"]; print length(a), n(a), local(); split("p q", b); print length(b), n(b); delete a["x"]; print length(a); print length(12345), length("ab"), length(u), n("scalar") }'
+stdout: "3 3 2\n2 2\n2\n5 2 0 6\n"

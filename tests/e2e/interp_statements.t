@@ -138,3 +138,41 @@ stdout: "ok 2\n"
 === an expression statement is evaluated for its effect
 args: yawk 'BEGIN { x; 1; "s"; y++; z[1]; print y, (1 in z) }'
 stdout: "1 1\n"
+
+=== nextfile goes on with the next operand: FNR restarts, assignments run, END still runs
+args: yawk 'FNR == 2 { nextfile } { print FILENAME, FNR, NR, x, $0 } END { print "end", NR, FNR, "[" $0 "]", NF }' f1 x=1 f2 f3
+file f1: "a\nb\nc\n"
+file f2: "d\ne\n"
+file f3: "g\n"
+stdout: <<EOF
+f1 1 1  a
+f2 1 3 1 d
+f3 1 5 1 g
+end 5 1 [] 0
+EOF
+
+=== nextfile on the last record of the last file leaves END an empty record
+args: yawk '{ n++ } FNR == 2 { nextfile } END { print n, NR, "[" $0 "]", NF }' f1
+file f1: "a b\nc d\ne f\n"
+stdout: "2 2 [] 0\n"
+
+=== nextfile in a function, from an expression and inside a loop; standard input is a file like any
+sh: printf 'x\ny\n' | "$YAWK" 'function skip() { nextfile } { while (1) { print FILENAME ":" $0; v = $0 skip() } }' f1 - f2
+file f1: "a\nb\n"
+file f2: "c\n"
+stdout: "f1:a\n-:x\nf2:c\n"
+
+=== nextfile in BEGIN skips the remaining BEGIN actions and leaves the file a getline opened
+args: yawk 'BEGIN { getline; print "got", $0; nextfile; print "no" } BEGIN { print "no" } { print FILENAME, FNR, $0 }' f1 f2
+file f1: "a\nb\n"
+file f2: "c\n"
+stdout: "got a\nf2 1 c\n"
+
+=== nextfile in END skips the remaining END actions; without open input it only ends the rules
+args: yawk 'BEGIN { nextfile; print "no" } { n++ } END { print "e1", n; nextfile; print "no" } END { print "no" }' f1
+file f1: "a\nb\n"
+stdout: "e1 2\n"
+
+=== nextfile is a keyword in every dialect; next stays next
+sh: "$YAWK" 'BEGIN { nextfile = 1 }' 2>/dev/null; echo "s=$?"; printf 'a\nb\n' | "$AWK" '{ print; nextfile }'; printf 'a\nb\n' | "$YAWK" '{ print; next; print "no" }'
+stdout: "s=1\na\na\nb\n"

@@ -89,22 +89,11 @@ args: yawk 'a & b'
 status: 1
 stderr~: .*\n    \^ parse error\n
 
-=== a string continued with a backslash-newline is a parse error
-file prog: "BEGIN { x = \"a\\\nb\" }\n"
-args: yawk -f prog
-status: 1
-stderr~: .*\^ parse error\n
-
 === an empty line after a trailing && ends the expression
 file prog: "a &&\n\nb\n"
 args: yawk -f prog
 status: 1
 stderr~: yawk:  syntax error near line 3:\n.*\^ parse error\n
-
-=== a regexp that starts with "=" is read as "/="
-args: yawk '/=x/'
-status: 1
-stderr~: .*\^ parse error\n
 
 === ten thousand nested parentheses overflow the parser stack
 sh: "$YAWK" "BEGIN { x = $(printf '(%.0s' $(seq 10000)) 1 }"
@@ -134,46 +123,6 @@ status: 1
 stderr~: yawk:  error near line 2: BEGIN blocks must have an action part\n\n source line number 2, file `prog'\nyawk:  syntax error near line 2:\n.*\^ parse error\n
 
 # Where a regular expression may stand
-
-=== a regexp as a value is rejected
-args: yawk 'BEGIN { x = /re/ }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp as a function argument is rejected
-args: yawk 'BEGIN { f(/re/) }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp as the first argument of match is rejected
-args: yawk 'BEGIN { match(/re/, s) }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp as an if condition is rejected
-args: yawk 'BEGIN { if (/re/) print }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp as a while condition is rejected
-args: yawk 'BEGIN { while (/re/) n++ }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp after && in a pattern is rejected
-args: yawk '$1 == "a" && /re/'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a regexp after a match and && in a pattern is rejected
-args: yawk '$1 ~ /a/ && /b/'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== a parenthesised regexp pattern cannot be combined
-args: yawk '(/re/) && x'
-status: 1
-stderr~: .*\^ parse error\n
 
 === the regexp forms that are allowed in actions
 file prog: <<EOF
@@ -227,11 +176,6 @@ stderr~: .*\^ parse error\n
 file prog: "BEGIN { if (1) x = 1; else print\n if (1) x = 1\n else print }\n"
 args: yawk -f prog
 
-=== a newline after the semicolon that ends a rule is an error
-args: yawk 'BEGIN { x = 1 };'
-status: 1
-stderr~: yawk:  syntax error near line 2:\n.*\^ parse error\n
-
 === a semicolon after a rule at the end of a source is fine
 file prog: "BEGIN { x = 1 };"
 args: yawk -f prog
@@ -250,11 +194,6 @@ args: yawk -f prog
 
 === for-in needs a plain name
 args: yawk 'BEGIN { for ((i) in a) n++ }'
-status: 1
-stderr~: .*\^ parse error\n
-
-=== delete needs a subscript
-args: yawk 'BEGIN { delete a }'
 status: 1
 stderr~: .*\^ parse error\n
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,32 @@ TEST_F(FormatTest, WideFloatsMatchTheLibrary) {
       int n = snprintf(want.data(), want.size(), f, v);
       ASSERT_GT(n, 0);
       EXPECT_EQ(sprintf_of({f, v}), std::string(want.data(), static_cast<size_t>(n)))
+          << "format: " << f << " value: " << v;
+    }
+  }
+}
+
+// f with a short precision is written without the C library: it must round
+// every value, ties and signs included, exactly as the library does
+TEST_F(FormatTest, ShortFixedMatchesTheLibrary) {
+  const char *formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%8.2f|", "%-8.2f|", "%08.2f",
+                           "%+.2f", "% .3f", "%+08.1f", "%-+9.3F|", "%1.0f", "%.2F"};
+  std::vector<double> values = {0.0, -0.0, 0.125, 0.375, 2.5, 3.5, -2.5, 0.005, 0.0005, 1.005,
+                                -0.001, 999.9995, 1e14 + 0.5, 999999999999999.0, 9.5e14, 1e15,
+                                -1e15, 1e300, 4.9e-324, HUGE_VAL, NAN};
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 20000; i++) {
+    double scale = std::pow(10.0, static_cast<int>(rng() % 30) - 12);
+    double v = static_cast<double>(static_cast<int64_t>(rng() % 2000001) - 1000000) / 8.0 * scale;
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 0.0));
+  }
+  char want[512];
+  for (const char *f : formats) {
+    for (double v : values) {
+      int n = snprintf(want, sizeof want, f, v);
+      ASSERT_GT(n, 0);
+      ASSERT_EQ(sprintf_of({f, v}), std::string(want, static_cast<size_t>(n)))
           << "format: " << f << " value: " << v;
     }
   }

@@ -1,7 +1,9 @@
 // Unit tests of the value life cycle and the number/string conversions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "main/globals.h"
@@ -153,6 +155,27 @@ TEST_F(ValueTest, StringToNumber) {
   for (auto &c : cases) EXPECT_EQ(string_to_number(c.s, strlen(c.s)), c.x) << c.s;
   // the length bounds the text: no terminator is needed
   EXPECT_EQ(string_to_number("123456", 3), 123);
+}
+
+// numerals with few digits take a shortcut: it must give strtod's double, bit for bit
+TEST_F(ValueTest, DecimalTextGivesTheLibraryNumber) {
+  std::mt19937_64 rng(17);
+  for (int i = 0; i < 200000; i++) {
+    std::string t;
+    if (rng() % 3 == 0) t += rng() % 2 ? "-" : "+";
+    size_t digits = 1 + rng() % 20, point = rng() % (digits + 2);
+    for (size_t d = 0; d < digits; d++) {
+      if (d == point) t += '.';
+      t += static_cast<char>('0' + (d == 0 && rng() % 4 == 0 ? 0 : rng() % 10));
+    }
+    if (rng() % 3 == 0) {
+      t.push_back('e');
+      t.append(std::to_string(static_cast<int>(rng() % 70) - 35));
+    }
+    double ours = string_to_number(t.data(), t.size());
+    double theirs = strtod(t.c_str(), nullptr);
+    ASSERT_EQ(memcmp(&ours, &theirs, sizeof ours), 0) << t;
+  }
 }
 
 TEST_F(ValueTest, NumericStrings) {
