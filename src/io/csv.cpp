@@ -44,9 +44,9 @@ static char *record_end(char *p, char *end, bool *quoted) {
 // The record being read stays in one piece in the primary buffer, which is
 // compacted or grown when it fills.
 ptrdiff_t read_csv_record(const char **text, inbuf *in) {
-  if (in->buf_count < 0) return -1;
   char *start = in->read_pos;
-  if (in->buf_count == 0 || start >= in->buf_start + in->buf_count) {
+  // nothing left (or the input ended before): read afresh, as read_record does
+  if (in->buf_count <= 0 || start >= in->buf_start + in->buf_count) {
     start = in->read_pos = in->buf_start;
     in->buf_count = 0;
   }
