@@ -9,7 +9,7 @@ set -eu
 [ $# -ge 2 ] || { echo "usage: bench/compare.sh OLD NEW [runs] [filter]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 exec python3 - "$here/workloads.tsv" "$@" <<'PY'
-import os, random, re, shlex, statistics, subprocess, sys, tempfile, time
+import hashlib, os, random, re, shlex, statistics, subprocess, sys, tempfile, time
 
 table, old, new = sys.argv[1], sys.argv[2], sys.argv[3]
 runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
@@ -68,7 +68,9 @@ def run(binary, args, data):
     cmd = [binary] + args + ([data] if data else [])
     t = time.perf_counter()
     p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - t, p.stdout, p.returncode
+    # only a digest of the output is kept: a big output held here would count
+    # in the peak memory of every process forked afterwards
+    return time.perf_counter() - t, hashlib.sha256(p.stdout).digest(), p.returncode
 
 def run_rss(binary, args, data):
     # peak resident set of one run, from a child of its own

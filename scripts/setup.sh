@@ -16,6 +16,10 @@ command -v dpkg-deb >/dev/null 2>&1 || missing="$missing dpkg"
 command -v dpkg-shlibdeps >/dev/null 2>&1 || missing="$missing dpkg-dev"
 command -v file >/dev/null 2>&1 || missing="$missing file"
 command -v parallel >/dev/null 2>&1 || missing="$missing parallel"
+# the fuzz targets (tests/fuzz): clang with its libFuzzer runtime
+command -v clang++ >/dev/null 2>&1 || missing="$missing clang"
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
+  missing="$missing libclang-rt-dev"
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   echo "installing:$missing"

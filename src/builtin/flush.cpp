@@ -1,4 +1,5 @@
 // fflush: writing out what is buffered for all output or for one named output.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -30,7 +31,10 @@ node *do_fflush(node *args) {
     if (FILE *stream = standard_stream_named(name)) {
       found = 1;
       if (fflush(stream) != 0) {
-        warn("error writing %s.", stream == stdout ? "standard output" : "standard error");
+        if (stream == stdout)
+          standard_output_failed(errno);
+        else
+          warn("error writing standard error.");
         found = -1;
       }
     }

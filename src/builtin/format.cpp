@@ -1,7 +1,6 @@
 // The format engine behind sprintf and printf: conversions c s d i u o x X e E f F g G.
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -270,44 +269,7 @@ static void put_wide_float(format_buffer &out, const spec_state &sp, char letter
   if (width > total && sp.left) append_fill(out, ' ', width - total);
 }
 
-// f with a precision of at most 3 and a magnitude below 1e15, written without
-// the C library: x times 10^precision is exact in a long double of 64 digits,
-// so rounding that to an integer (ties to even) rounds exactly as printf does.
-static bool put_short_fixed(format_buffer &out, const spec_state &sp, double x) {
-  if constexpr (std::numeric_limits<long double>::digits < 64) {
-    return false;
-  } else {
-    static constexpr uint64_t scales[] = {1, 10, 100, 1000};
-    if (!sp.have_precision || sp.precision > 3 || sp.alternate || !(std::fabs(x) < 1e15)) return false;
-    unsigned places = static_cast<unsigned>(sp.precision);
-    long double scaled = static_cast<long double>(std::fabs(x)) * static_cast<long double>(scales[places]);
-    uint64_t r = static_cast<uint64_t>(std::nearbyint(scaled));
-    char text[32];
-    char *end = text + sizeof text, *p = end;
-    for (unsigned k = 0; k < places; k++) {
-      *--p = static_cast<char>('0' + r % 10);
-      r /= 10;
-    }
-    if (places > 0) *--p = '.';
-    do {
-      *--p = static_cast<char>('0' + r % 10);
-      r /= 10;
-    } while (r != 0);
-    char sign = std::signbit(x) ? '-' : sp.plus ? '+' : sp.space ? ' ' : 0;
-    size_t n = static_cast<size_t>(end - p) + (sign ? 1 : 0);
-    size_t width = sp.width > 0 ? static_cast<size_t>(sp.width) : 0;
-    size_t pad = width > n ? width - n : 0;
-    if (pad > 0 && !sp.left && sp.fill != '0') append_fill(out, ' ', pad);
-    if (sign) append(out, &sign, 1);
-    if (pad > 0 && !sp.left && sp.fill == '0') append_fill(out, '0', pad);
-    append(out, p, static_cast<size_t>(end - p));
-    if (pad > 0 && sp.left) append_fill(out, ' ', pad);
-    return true;
-  }
-}
-
 static void put_float(format_buffer &out, const spec_state &sp, char letter, double x) {
-  if ((letter == 'f' || letter == 'F') && put_short_fixed(out, sp, x)) return;
   if (sp.width > FLOAT_WIDTH_LIMIT || (sp.have_precision && sp.precision > FLOAT_DIGITS_LIMIT)) {
     put_wide_float(out, sp, letter, x);
     return;

@@ -38,7 +38,7 @@ node *do_system(node *args) {
   flush_all_output();  // earlier output comes before the command's own
   node *command;
   fetch_arg1(args, &command);
-  int status = system(string_of(command)->string);
+  int status = run_command_line(string_of(command)->string, -1, -1);
   release_temp(command);
   return temp_number(static_cast<double>((static_cast<unsigned>(status) >> 8) & 0xff));
 }

@@ -17,7 +17,9 @@
 // Standard output going to a file or pipe is written in large blocks; a
 // terminal keeps the C library's line buffering.
 __attribute__((constructor)) static void buffer_standard_output() {
-  if (!isatty(STDOUT_FILENO)) setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
+  // the C library would take the size only with a buffer given
+  static char block[64 * 1024];
+  if (!isatty(STDOUT_FILENO)) setvbuf(stdout, block, _IOFBF, sizeof block);
 }
 
 static void write_bytes(const char *s, size_t len, FILE *stream) {
@@ -27,7 +29,11 @@ static void write_bytes(const char *s, size_t len, FILE *stream) {
 #else
   size_t n = fwrite(s, 1, len, stream);
 #endif
-  if (n != len) warn("fwrite: %s", strerror(errno));
+  if (n == len) return;
+  if (stream == stdout)
+    standard_output_failed(errno);
+  else
+    warn("fwrite: %s", strerror(errno));
 }
 
 void write_value(node *value, FILE *stream) {

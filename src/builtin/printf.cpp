@@ -32,6 +32,11 @@ void printf_statement(node *tree) {
   if (buf.used != 0 && stream != nullptr && fwrite(buf.data, 1, buf.used, stream) != buf.used &&
       buf.write_errno == 0)
     buf.write_errno = errno;
-  if (buf.write_errno != 0) warn("fwrite: %s", strerror(buf.write_errno));
+  if (buf.write_errno != 0) {
+    if (stream == stdout)
+      standard_output_failed(buf.write_errno);
+    else
+      warn("fwrite: %s", strerror(buf.write_errno));
+  }
   format_buffer_done(buf);
 }

@@ -128,6 +128,89 @@ static void put_replacement(sub_buffer &out, const char *repl, size_t rlen, bool
   out.append(repl + from, rlen - from);
 }
 
+// A pattern that is nothing but plain text matches exactly that text: no byte
+// in it has a meaning of its own, and case folding cannot change it.
+struct byte_classes {
+  // 1: a byte with a meaning in a pattern; 2: a letter
+  unsigned char of[256];
+  constexpr byte_classes() : of() {
+    for (const char *s = "\\^$.[]|()*+?{}"; *s; s++) of[static_cast<unsigned char>(*s)] = 1;
+    for (int c = 'a'; c <= 'z'; c++) of[c] = of[c - 'a' + 'A'] = 2;
+  }
+};
+static constexpr byte_classes pattern_bytes{};
+
+static bool plain_literal(const match_pattern &mp) {
+  if (mp.length == 0) return false;
+  unsigned seen = 0;
+  for (size_t i = 0; i < mp.length; i++) seen |= pattern_bytes.of[static_cast<unsigned char>(mp.source[i])];
+  return !(seen & 1) && !((seen & 2) && mp.pattern->fold_table != nullptr);
+}
+
+// The next occurrence of lit[0..n) in text[from..len), or null.
+static const char *find_literal(const char *text, size_t len, size_t from, const char *lit, size_t n) {
+  if (n == 1) return static_cast<const char *>(memchr(text + from, lit[0], len - from));
+  return static_cast<const char *>(memmem(text + from, len - from, lit, n));
+}
+
+// Copy from[0..n) to to, with every byte c changed to r; returns how many were.
+static size_t translate_byte(char *__restrict to, const char *__restrict from, size_t n, char c,
+                             char r) {
+  size_t count = 0;
+  for (size_t i = 0; i < n; i++) {
+    bool hit = from[i] == c;
+    count += hit;
+    to[i] = hit ? r : from[i];
+  }
+  return count;
+}
+
+// The replacements of a pattern that is plain text lit[0..n), found with memchr
+// or memmem: the same as the search loop gives, since such a match is never
+// empty and nothing before it matters.  Returns the count; *pos becomes the
+// offset of the rest of text still to copy.
+static size_t substitute_literal(sub_buffer &out, const char *text, size_t len, const char *lit,
+                                 size_t n, const char *r, size_t rlen, bool plain, bool global,
+                                 size_t *pos) {
+  size_t count = 0, at = 0;
+  const char *hit;
+  if (global && plain && n == 1 && rlen == 1) {
+    // one byte for another, everywhere: a single pass, no search per match
+    const char *first = static_cast<const char *>(memchr(text, lit[0], len));
+    if (first == nullptr) return 0;
+    size_t from = static_cast<size_t>(first - text);
+    out.append(text, len);
+    count = translate_byte(out.data + from, text + from, len - from, lit[0], r[0]);
+    *pos = len;
+    return count;
+  }
+  if (plain && rlen == n) {
+    // the new text is as long as the old: a copy with the matches overwritten
+    while (at + n <= len && (hit = find_literal(text, len, at, lit, n)) != nullptr) {
+      if (count++ == 0) out.append(text, len);
+      at = static_cast<size_t>(hit - text);
+      if (n == 1)
+        out.data[at] = r[0];
+      else
+        memcpy(out.data + at, r, n);
+      at += n;
+      if (!global) break;
+    }
+    *pos = count != 0 ? len : 0;
+    return count;
+  }
+  while (at + n <= len && (hit = find_literal(text, len, at, lit, n)) != nullptr) {
+    count++;
+    size_t start = static_cast<size_t>(hit - text);
+    out.append(text + at, start - at);
+    put_replacement(out, r, rlen, plain, hit, n);
+    at = start + n;
+    if (!global) break;
+  }
+  *pos = at;
+  return count;
+}
+
 node *do_sub(node *tree) {
   bool global = tree->kind == N_gsub;
   match_pattern lease;
@@ -172,12 +255,6 @@ node *do_sub(node *tree) {
   const char *text = target->string;
   size_t len = target->string_length;
   rx_pattern *p = lease.pattern;
-  // The search resumes in the new text just after the inserted replacement.  The
-  // rest of that text is the old text after the match, so the old text is searched
-  // instead; only a pattern that looks at the byte before a position (anchors,
-  // word boundaries) needs that byte taken from the new text.
-  bool looks_back = memchr(lease.source, '^', lease.length) != nullptr ||
-                    memchr(lease.source, '\\', lease.length) != nullptr;
   char *scratch = nullptr;
   bool plain = memchr(repl->string, '&', repl->string_length) == nullptr;
   sub_buffer out;
@@ -186,7 +263,17 @@ node *do_sub(node *tree) {
   size_t pos = 0;
   size_t prev_end = SIZE_MAX;  // where the last match ended
   rx_registers regs;
-  while (pos <= len) {
+  bool literal = plain_literal(lease);
+  if (literal)
+    count = substitute_literal(out, text, len, lease.source, lease.length, repl->string,
+                               repl->string_length, plain, global, &pos);
+  // The search resumes in the new text just after the inserted replacement.  The
+  // rest of that text is the old text after the match, so the old text is searched
+  // instead; only a pattern that looks at the byte before a position (anchors,
+  // word boundaries) needs that byte taken from the new text.
+  bool looks_back = !literal && (memchr(lease.source, '^', lease.length) != nullptr ||
+                                 memchr(lease.source, '\\', lease.length) != nullptr);
+  while (!literal && pos <= len) {
     ptrdiff_t at;
     size_t base;
     if (!looks_back || pos == 0) {

@@ -216,13 +216,13 @@ static bool regex_matches(node *t) {
   bool found;
   if (re->kind == N_regex_const) {
     rx_pattern *p = constant_pattern(re);
-    found = rx_search(p, l->string, l->string_length, 0, l->string_length, nullptr) >= 0;
+    found = rx_test(p, l->string, l->string_length);
   } else {
     if (!reads_only(re)) held = claim(l);
     regex_lease lease;
     lease_pattern(operand_after(re, held, l), lease);
     node *s = held ? held : l;
-    found = rx_search(lease.pattern, s->string, s->string_length, 0, s->string_length, nullptr) >= 0;
+    found = rx_test(lease.pattern, s->string, s->string_length);
     return_pattern(lease);
   }
   let_go(held, l);

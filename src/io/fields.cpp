@@ -22,8 +22,15 @@ bool record_from_input = false;
 
 static size_t field_capacity = 0;
 // per slot, a field value of an earlier record that nobody else took: its node
-// and buffer are used again, so splitting a record allocates nothing
+// and buffer are used again, so making a field's value allocates nothing
 static node **spare_fields = nullptr;
+// Splitting only notes where each field lies in the record text; a slot of
+// field_table stays null until the field's value is wanted, which then copies
+// the bytes.  Offsets, not pointers: the text may move (keep_record_outside).
+struct field_span {
+  size_t start, length;
+};
+static field_span *field_spans = nullptr;
 // the node of $0 while it holds a record read from input (text in place)
 static node *record_node = nullptr;
 static char empty_text[1] = "";
@@ -60,6 +67,12 @@ static bool fs_regex_folded = false;
 
 // Store x into a special variable, keeping whatever the caller has pending.
 static void set_var_number(node *var, double x) {
+  node *v = var->held_value;
+  if (v->flags == (F_OWNED | F_NUMBER)) {
+    // a number has no sharers (it is copied, not counted): change it in place
+    v->number = x;
+    return;
+  }
   node *saved = pending_release;
   pending_release = var->held_value;
   store_number(&var->held_value, x);
@@ -72,6 +85,7 @@ void init_fields() {
     field_table = static_cast<node **>(alloc_or_die(sizeof(node *), "init_fields"));
     spare_fields = static_cast<node **>(alloc_or_die(sizeof(node *), "init_fields"));
     spare_fields[0] = nullptr;
+    field_spans = static_cast<field_span *>(alloc_or_die(sizeof(field_span), "init_fields"));
     field_capacity = 0;
     record_node = newnode(N_value);
   }
@@ -132,6 +146,7 @@ void install_record(const char *text, size_t len) {
   node *saved = pending_release;
   for (size_t i = 1; i <= field_high; i++) {
     node *f = field_table[i];
+    if (f == nullptr) continue;
     if (spare_fields[i] == nullptr && reusable(f)) {
       spare_fields[i] = f;
     } else {
@@ -162,35 +177,59 @@ void install_record(const char *text, size_t len) {
   split_started = split_done = false;
 }
 
-void set_field(size_t n, const char *text, size_t len, node *) {
-  if (n > field_capacity) {
-    if (n >= SIZE_MAX / sizeof(node *) / 2) alloc_or_die(SIZE_MAX, "set_field");  // reports
-    size_t cap = field_capacity * 2 > n ? field_capacity * 2 : n;
-    field_table = static_cast<node **>(realloc_or_die(field_table, (cap + 1) * sizeof(node *),
-                                                      "set_field"));
-    spare_fields = static_cast<node **>(realloc_or_die(spare_fields, (cap + 1) * sizeof(node *),
-                                                       "set_field"));
-    for (size_t i = field_capacity + 1; i <= cap; i++) spare_fields[i] = nullptr;
-    field_capacity = cap;
-  }
-  for (size_t i = field_high + 1; i < n; i++) field_table[i] = null_string_node;
+// Room in the table for field n.
+static void reserve_fields(size_t n) {
+  if (n <= field_capacity) return;
+  if (n >= SIZE_MAX / sizeof(field_span) / 2) alloc_or_die(SIZE_MAX, "set_field");  // reports
+  size_t cap = field_capacity * 2 > n ? field_capacity * 2 : n;
+  field_table = static_cast<node **>(realloc_or_die(field_table, (cap + 1) * sizeof(node *),
+                                                    "set_field"));
+  spare_fields = static_cast<node **>(realloc_or_die(spare_fields, (cap + 1) * sizeof(node *),
+                                                     "set_field"));
+  field_spans = static_cast<field_span *>(
+      realloc_or_die(field_spans, (cap + 1) * sizeof(field_span), "set_field"));
+  for (size_t i = field_capacity + 1; i <= cap; i++) spare_fields[i] = nullptr;
+  field_capacity = cap;
+}
+
+// A string value of text[0..len) for slot n, in the slot's spare node when it has one.
+static node *field_value(size_t n, const char *text, size_t len) {
   node *f = spare_fields[n];
-  if (f == nullptr) {
-    field_table[n] = new_string(text, len);
-  } else {
-    spare_fields[n] = nullptr;
-    if (malloc_usable_size(f->string) < len + 1) {
-      free(f->string);
-      f->string = static_cast<char *>(alloc_or_die(len < 32 ? 32 : len + 1, "set_field"));
-    }
-    memcpy(f->string, text, len);
-    f->string[len] = '\0';
-    f->string_length = len;
-    f->ref_count = 1;
-    f->flags = F_OWNED | F_STRING;
-    field_table[n] = f;
+  if (f == nullptr) return new_string(text, len);
+  spare_fields[n] = nullptr;
+  if (malloc_usable_size(f->string) < len + 1) {
+    free(f->string);
+    f->string = static_cast<char *>(alloc_or_die(len < 32 ? 32 : len + 1, "set_field"));
   }
+  memcpy(f->string, text, len);
+  f->string[len] = '\0';
+  f->string_length = len;
+  f->ref_count = 1;
+  f->flags = F_OWNED | F_STRING;
+  return f;
+}
+
+void set_field(size_t n, const char *text, size_t len, node *) {
+  reserve_fields(n);
+  for (size_t i = field_high + 1; i < n; i++) field_table[i] = null_string_node;
+  field_table[n] = field_value(n, text, len);
   field_high = n;
+}
+
+// The store callback of record splitting: only where field n lies.
+static void note_field(size_t n, const char *text, size_t len, node *) {
+  reserve_fields(n);
+  for (size_t i = field_high + 1; i < n; i++) field_table[i] = null_string_node;
+  field_table[n] = nullptr;
+  field_spans[n] = {static_cast<size_t>(text - record_start), len};
+  field_high = n;
+}
+
+// Slot n (1..field_high), its value made from the record text if not yet done.
+static node **made_field(size_t n) {
+  node **slot = &field_table[n];
+  if (*slot == nullptr) *slot = field_value(n, record_start + field_spans[n].start, field_spans[n].length);
+  return slot;
 }
 
 // Split whatever is left of the record, as far as limit.
@@ -202,13 +241,35 @@ static void split_more(size_t limit) {
   }
   size_t len = static_cast<size_t>(record_end - split_cursor);
   if (csv_mode)
-    csv_split(limit, &split_cursor, len, set_field, set_field, nullptr);
+    csv_split(limit, &split_cursor, len, note_field, set_field, nullptr);
   else
-    split_fields(limit, &split_cursor, len, record_fs, set_field, nullptr);
+    split_fields(limit, &split_cursor, len, record_fs, note_field, nullptr);
   if (split_cursor == record_end) {
     split_done = true;
     set_var_number(NF_var, static_cast<double>(field_high));
   }
+}
+
+static bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
+
+// The number of fields of text[0..len) split at sep, found without splitting;
+// -1 for a regular-expression separator, which only splitting can tell.
+static ptrdiff_t count_fields(const char *text, size_t len, const char *sep) {
+  const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
+  size_t seplen = sep != nullptr ? strlen(sep) : 0;
+  if (seplen >= 2) return -1;
+  if (len == 0 || seplen == 0) return static_cast<ptrdiff_t>(len);
+  size_t n = 0;
+  if (sep[0] == ' ') {
+    // a field starts at every non-blank after a blank
+    n = !is_blank(t[0]);
+    for (size_t i = 1; i < len; i++) n += !is_blank(t[i]) & is_blank(t[i - 1]);
+  } else {
+    unsigned char c = static_cast<unsigned char>(sep[0]);
+    n = 1;
+    for (size_t i = 0; i < len; i++) n += t[i] == c;
+  }
+  return static_cast<ptrdiff_t>(n);
 }
 
 static bool ofs_changed(node *ofs) {
@@ -216,10 +277,25 @@ static bool ofs_changed(node *ofs) {
          memcmp(ofs->string, rebuilt_ofs, rebuilt_ofs_len) != 0;
 }
 
+// The text of field i (1..field_high) for joining.
+static const char *field_text(size_t i, size_t *len) {
+  node *f = field_table[i];
+  if (f == nullptr) {
+    *len = field_spans[i].length;
+    return record_start + field_spans[i].start;
+  }
+  f = string_of(f);
+  *len = f->string_length;
+  return f->string;
+}
+
 void fix_fields() {
   node *ofs = string_of(OFS_var->held_value);
-  size_t total = 0, last = field_high;
-  for (size_t i = 1; i <= last; i++) total += string_of(field_table[i])->string_length;
+  size_t total = 0, last = field_high, len;
+  for (size_t i = 1; i <= last; i++) {
+    field_text(i, &len);
+    total += len;
+  }
   char *text;
   if (last == 0) {
     text = static_cast<char *>(alloc_or_die(1, "fix_fields"));
@@ -228,9 +304,11 @@ void fix_fields() {
     text = static_cast<char *>(alloc_or_die(total + 1, "fix_fields"));
     char *p = text;
     for (size_t i = 1; i <= last; i++) {
-      node *f = field_table[i];
-      memcpy(p, f->string, f->string_length);
-      p += f->string_length;
+      const char *from = field_text(i, &len);
+      // a field not made yet now lies in the new text
+      if (field_table[i] == nullptr) field_spans[i].start = static_cast<size_t>(p - text);
+      memcpy(p, from, len);
+      p += len;
       if (i < last) {
         memcpy(p, ofs->string, ofs->string_length);
         p += ofs->string_length;
@@ -238,6 +316,9 @@ void fix_fields() {
     }
   }
   text[total] = '\0';
+  record_start = text;
+  record_end = split_cursor = text + total;
+  split_started = split_done = true;
   node *value = newnode(N_value);
   value->string = text;
   value->string_length = total;
@@ -271,10 +352,18 @@ node **field_slot(size_t n, bool assign) {
     record_text_current = 0;
     fields_dirty = true;
   }
-  if (n <= field_high) return &field_table[n];
+  if (n <= field_high) return made_field(n);
+  if (n == FIELD_LIMIT_ALL && !assign && !split_started) {
+    size_t len = static_cast<size_t>(record_end - record_start);
+    ptrdiff_t count = csv_mode ? csv_count_fields(record_start, len) : count_fields(record_start, len, record_fs);
+    if (count >= 0) {
+      set_var_number(NF_var, static_cast<double>(count));
+      return nullptr;
+    }
+  }
   split_more(n);
-  if (n == FIELD_LIMIT_ALL) return &field_table[field_high];
-  if (n <= field_high) return &field_table[n];
+  if (n == FIELD_LIMIT_ALL) return nullptr;
+  if (n <= field_high) return made_field(n);
   if (!assign) {
     // beyond the last field: an empty value that is no field of the record
     phantom_value.flags = F_STRING | F_PERMANENT;
@@ -293,7 +382,8 @@ void keep_record_outside(const char *lo, size_t len) {
     return x >= a && x <= b;
   };
   bool node_in = record_node != nullptr && inside(record_node->string);
-  bool split_in = !split_done && inside(record_start);
+  // the fields not made yet lie in the split text, also once it is all split
+  bool split_in = inside(record_start);
   if (!node_in && !split_in) return;
   // an input record: record_node and the split text are the same bytes
   const char *from = node_in ? record_node->string : record_start;
@@ -326,9 +416,7 @@ static rx_pattern *separator_pattern(const char *sep) {
   if (fs_regex != nullptr && strcmp(fs_regex_source, sep) == 0 && fs_regex_folded == fold)
     return fs_regex;
   if (fs_regex != nullptr) {
-    free(fs_regex->code);
-    free(fs_regex->fastmap);
-    free(fs_regex);
+    rx_free(fs_regex);
     fs_regex = nullptr;
   }
   free(fs_regex_source);

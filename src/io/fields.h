@@ -17,7 +17,8 @@ constexpr size_t SPLIT_LIMIT_ALL = FIELD_LIMIT_ALL + 1;
 extern node **field_table;
 // 1 while slot 0 holds the current record text; 0 once a field was assigned
 extern int record_text_current;
-// the highest slot filled for the current record
+// the highest field known for the current record; slots 1..field_high hold
+// their values, or null for a field whose value is not made yet
 extern size_t field_high;
 // the text of the last record read from input (the place next_record reads into)
 extern const char *record_text;
@@ -37,8 +38,9 @@ void install_record(const char *text, size_t len);
 // next_record sets this just before it installs a record read from input.
 extern bool record_from_input;
 
-// The address of slot n, splitting only as far as needed; n FIELD_LIMIT_ALL
-// splits the whole record (its slot is that of the last field).  With assign
+// The address of slot n, splitting only as far as needed and making the value
+// of field n alone; n FIELD_LIMIT_ALL splits the whole record to count it
+// (NF), makes no value and returns null.  With assign
 // set and n above 0, $0 is marked out of date (it is rebuilt from the fields
 // on its next reference through field_slot(0, ...)) and a field beyond the
 // last extends the record.  Reading a field beyond the last gives an empty
@@ -50,7 +52,7 @@ node **field_slot(size_t n, bool assign);
 void set_field(size_t n, const char *text, size_t len, node *array);
 
 // Rebuild $0 from fields 1..field_high joined with OFS, empty ones at the end
-// included.
+// included.  The record must be split completely.
 void fix_fields();
 
 // Split text (*cursor, len bytes) into fields, storing each with store; the

@@ -46,10 +46,17 @@ static void assign_operand(const char *text, const char *eq) {
   drop_ref();
 }
 
+// NR and FNR count on in place while they hold plain numbers (a number is
+// copied, never shared); their text is made only when a program reads it.
 static void count_record() {
   for (node *var : {NR_var, FNR_var}) {
-    pending_release = var->held_value;
-    store_number(&var->held_value, number_of(var->held_value) + 1);
+    node *v = var->held_value;
+    if (v->flags == (F_OWNED | F_NUMBER)) {
+      v->number += 1;
+      continue;
+    }
+    pending_release = v;
+    store_number(&var->held_value, number_of(v) + 1);
     drop_ref();
   }
 }

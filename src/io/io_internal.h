@@ -14,12 +14,11 @@ void plug_standard_fd(int fd);
 // the program wrote comes before what a command writes.
 void flush_before_command();
 
-// Run a command with its standard output in a new temporary file; returns a
-// descriptor reading that output from its start (the file itself is already
-// removed), or -1 when no temporary file could be made (errno tells why).
+// Run a command with its standard output on a new unnamed temporary file;
+// returns a descriptor reading that output from its start, or -1 when no
+// temporary file could be made (errno tells why; a warning names the command
+// unless descriptors ran short).  Output the command could not write for lack
+// of room is warned about, and the run fails.
 int pipe_open_input(const char *command);
-
-// Quote text for the command processor: it stays one word whatever it holds.
-std::string shell_quote(const char *text);
 
 #endif

@@ -1,5 +1,6 @@
 // The list of open redirections: opening on first use, freeing descriptors, close and flush.
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,11 +25,15 @@ struct redir {
   long saved_offset;
   bool suspended;  // closed by close_oldest_file: reopen without truncating
   bool special;    // on a descriptor named by a special name
+  bool open_failed;  // a command that could not be started: its close fails
   int write_errno;  // why a quiet flush failed (EIO when unknown)
   unsigned long serial;  // tells this record from a later one at the same address
   redir *newer;
   redir *older;
 };
+
+int deferred_failures = 0;
+bool stdout_closed_by_caller = false;
 
 static redir *redir_list = nullptr;
 static unsigned long last_serial = 0;
@@ -73,7 +78,7 @@ static void open_redir(redir *r) {
       r->stream = stream_on(open_name(name, "a"), "a");
       if (r->stream != nullptr) r->suspended = false;
       break;
-    case RF_WRITE | RF_PIPE: r->stream = pipe_open(name, "w"); break;
+    case RF_WRITE | RF_PIPE: r->stream = pipe_open(name); break;
     case RF_READ | RF_PIPE: r->input = inbuf_open(pipe_open_input(name), name); break;
     case RF_READ | RF_FILE:
       // "-" is standard input in every mode, as it is for an input operand
@@ -94,12 +99,16 @@ static void open_until_done(redir *r, int *error) {
   while (r->stream == nullptr && r->input == nullptr) {
     errno = 0;
     open_redir(r);
-    if (r->stream != nullptr || r->input != nullptr) break;
+    if (r->stream != nullptr || r->input != nullptr) {
+      r->open_failed = false;
+      break;
+    }
     if (errno == EMFILE || errno == ENFILE) {
       close_oldest_file();
       continue;
     }
     *error = 1;
+    if (r->kind_flags & RF_PIPE) r->open_failed = true;
     if ((r->kind_flags & RF_FILE) && (r->kind_flags & RF_WRITE))
       fatal_error("can't redirect %s `%s'\n", "to", r->target);
     break;
@@ -136,6 +145,7 @@ redir *redirect(node *tree, int *error) {
     r->saved_offset = 0;
     r->suspended = false;
     r->special = false;
+    r->open_failed = false;
     r->write_errno = EIO;
     r->serial = ++last_serial;
     r->newer = nullptr;
@@ -222,6 +232,7 @@ static int close_input(redir *r) {
 
 int redir_close(redir *r) {
   int status = 0;
+  bool told = false;
   errno = 0;
   closings++;
   if (r->kind_flags == (RF_WRITE | RF_PIPE)) {
@@ -234,7 +245,11 @@ int redir_close(redir *r) {
   } else if (r->input != nullptr) {
     status = close_input(r);
   }
-  if (status != 0)
+  if (r->open_failed && r->stream == nullptr && r->input == nullptr && status == 0) {
+    status = -1;
+    told = true;  // when it failed
+  }
+  if (status != 0 && !told)
     warn("%s close of \"%s\" failed (%s).", r->kind_flags & RF_PIPE ? "pipe" : "file", r->target,
          strerror(errno));
   if (r->newer != nullptr)
@@ -263,7 +278,7 @@ node *builtin_close(node *args) {
 int flush_all_output() {
   int failures = 0;
   if (fflush(stdout) != 0) {
-    warn("error writing standard output.");
+    standard_output_failed(errno);
     failures++;
   }
   if (fflush(stderr) != 0) {
@@ -301,7 +316,7 @@ int flush_output_named(const char *name, size_t len) {
 }
 
 void flush_before_command() {
-  fflush(stdout);
+  if (fflush(stdout) != 0) standard_output_failed(errno);
   fflush(stderr);
   for (redir *r = redir_list; r != nullptr; r = r->older)
     if (r->stream != nullptr && fflush(r->stream) != 0) r->write_errno = errno;
@@ -321,4 +336,23 @@ int close_all_redirs() {
     }
   }
   return failures;
+}
+
+void standard_output_failed(int e) {
+  if (e == 0) e = EIO;
+  if (!stdout_closed_by_caller) fatal_error("error writing standard output (%s)", strerror(e));
+  static bool told = false;
+  if (!told) {
+    told = true;
+    warn("standard output is closed");
+    deferred_failures++;
+  }
+  // what cannot be written is dropped from now on
+  int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null_fd >= 0) {
+    dup2(null_fd, STDOUT_FILENO);
+    close(null_fd);
+  }
+  __fpurge(stdout);
+  clearerr(stdout);
 }

@@ -90,15 +90,35 @@ int flush_output_named(const char *name, size_t len);
 // Close every redirection (after END); the number of failed closes.
 int close_all_redirs();
 
-// Stand-ins for a pipe to or from a command, through a temporary file: for
-// "w" the stream collects the command's input, which it gets when the stream
-// is closed with pipe_close; for "r" the command has run to completion and the
-// stream reads its output.  Null when no temporary file can be made.
-FILE *pipe_open(const char *command, const char *mode);
+// Stand-in for a pipe to a command: the stream collects the command's input
+// in an unnamed temporary file; the command gets it when the stream is closed
+// with pipe_close.  Null when no temporary file can be made.
+FILE *pipe_open(const char *command);
 
-// Close a stream of pipe_open: for "w" the command runs now and its status from
-// system() is returned; for "r" the result of fclose; -1 for another stream.
-// The temporary file is deleted.
+// Close a stream of pipe_open: the command runs now, reading the collected
+// text, and the status in system()'s encoding is returned; -1 (errno set) when
+// a write to the temporary file failed, and the command then does not run;
+// -1 for another stream.
 int pipe_close(FILE *stream);
+
+// Run line with the command processor as system() does, with its standard
+// input on in_fd and its standard output on out_fd (-1: inherited); the status
+// in system()'s encoding.
+int run_command_line(const char *line, int in_fd, int out_fd);
+
+// When set, takes the place of the command processor for every command
+// (fuzzing runs nothing); returns the status.
+extern int (*command_runner_hook)(const char *line);
+
+// Failures already reported that must still make the run end with status 1.
+extern int deferred_failures;
+
+// Set at start when the caller left standard output closed.
+extern bool stdout_closed_by_caller;
+
+// A write to standard output failed with error e: when the caller closed it,
+// "standard output is closed" is said once, later output is dropped and the
+// run fails at its end; otherwise a fatal "error writing standard output (%s)".
+void standard_output_failed(int e);
 
 #endif

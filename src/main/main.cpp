@@ -1,6 +1,7 @@
 // Start-up and the main sequence: options, program source, parse, BEGIN, input, END, close, exit.
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "io/fields.h"
 #include "io/input.h"
 #include "io/redirect.h"
+#include "io/temp_files.h"
 #include "main/globals.h"
 #include "main/options.h"
 #include "parse/lex.h"
@@ -139,6 +141,9 @@ static void make_assignment(const early_assignment &a) {
   drop_ref();
 }
 
+// the program copy's name while a signal must remove it, else -1
+static int program_copy_slot = -1;
+
 // Create the temporary copy of the program operand exclusively, under an
 // unpredictable name "<dir>/qx......".  Tries TMP (or "."), then, when TMP is
 // unset, TMPDIR and /tmp.  Returns the open stream and sets name.
@@ -153,9 +158,16 @@ static FILE *create_program_file(std::string &name) {
     dirs[ndirs++] = "/tmp";
   }
   int first_errno = 0;
+  // an ending signal waits until the name is remembered for removal
+  sigset_t ending, old_mask;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
   for (int i = 0; i < ndirs; i++) {
     std::string candidate = dirs[i] + "/qxXXXXXX";
+    pthread_sigmask(SIG_BLOCK, &ending, &old_mask);
     int fd = mkstemp(candidate.data());  // exclusive, mode 0600
+    if (fd >= 0) program_copy_slot = remember_temp_name(candidate.c_str());
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
     if (fd >= 0) {
       FILE *f = fdopen(fd, "w");
       if (f != nullptr) {
@@ -164,6 +176,8 @@ static FILE *create_program_file(std::string &name) {
       }
       close(fd);
       unlink(candidate.c_str());
+      forget_temp_name(program_copy_slot);
+      program_copy_slot = -1;
     }
     if (first_errno == 0) first_errno = errno;
   }
@@ -179,12 +193,14 @@ static void save_program_operand(const char *text) {
     int e = errno;
     fclose(f);
     unlink(name.c_str());
+    forget_temp_name(program_copy_slot);
     fatal_error("could not write source program to temp file (%s)", strerror(e));
   }
   if (len == 0 || text[len - 1] != '\n') fputc('\n', f);
   if (fclose(f) != 0) {
     int e = errno;
     unlink(name.c_str());
+    forget_temp_name(program_copy_slot);
     fatal_error("could not write source program to temp file (%s)", strerror(e));
   }
   program_files.push_back(strdup(name.c_str()));
@@ -198,11 +214,13 @@ struct run_args {
 };
 
 // A descriptor 0-2 closed by the caller is pointed at /dev/null, so that the
-// first file opened cannot pass for standard input or output.
+// first file opened cannot pass for standard input or output.  Standard output
+// gets it for reading only: writing to it fails, as to the closed descriptor.
 static void plug_standard_descriptors() {
   for (int fd = 0; fd <= 2; fd++) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    int null_fd = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (fd == 1) stdout_closed_by_caller = true;
+    int null_fd = open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
     if (null_fd >= 0 && null_fd != fd) {
       dup2(null_fd, fd);
       close(null_fd);
@@ -210,8 +228,29 @@ static void plug_standard_descriptors() {
   }
 }
 
+// Interrupted, terminated or hung up: no temporary file stays behind, and the
+// run ends as the signal would have ended it.
+static void end_on_signal(int sig) {
+  remove_remembered_temp_files();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+static void catch_ending_signals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    // a signal the caller ignores stays ignored
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction act {};
+    act.sa_handler = end_on_signal;
+    sigemptyset(&act.sa_mask);
+    sigaction(sig, &act, nullptr);
+  }
+}
+
 [[noreturn]] static void run(int argc, char **argv) {
   plug_standard_descriptors();
+  catch_ending_signals();
   invocation_name = argv[0];
   if (argc < 2) print_usage();
   rx_set_syntax(99);
@@ -255,23 +294,24 @@ static void plug_standard_descriptors() {
   }
   init_argv(optind_, argc, argv, invocation_name);
 
-  if (parse_program() != 0 || syntax_error_count != 0) exit(1);
+  int parsed = parse_program();
+  forget_temp_name(program_copy_slot);  // the copy is gone once read
+  program_copy_slot = -1;
+  if (parsed != 0 || syntax_error_count != 0) exit(1);
   init_fields();
   for (const early_assignment &a : assignments) make_assignment(a);
   if (begin_rules) exec_stmt(begin_rules);
   if (!exit_pending && (main_rules || end_rules)) process_input();
   if (end_rules) exec_stmt(end_rules);
-  // an error already on standard output has been reported where it happened
-  bool reported = ferror(stdout);
   int failures = close_all_redirs();
   int status = exit_status;
   // output lost on standard output is a failure too, not a silent success
   if (fflush(stdout) != 0 || ferror(stdout)) {
     current_source_line = 0;
     current_source_file = nullptr;
-    if (!reported) warn("error writing standard output (%s)", strerror(errno));
-    failures++;
+    standard_output_failed(errno);
   }
+  failures += deferred_failures;
   if (failures != 0 && status == 0) status = 1;
   exit(status);
 }

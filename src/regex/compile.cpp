@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "regex/accel.h"
 #include "regex/code.h"
 #include "regex/regex.h"
 
@@ -423,6 +424,8 @@ const char *rx_compile(const char *pattern, size_t len, rx_pattern *p) {
   }
   p->fastmap_valid = 0;
   p->code_used = 0;
+  rx_accel_free(p->accel);
+  p->accel = nullptr;
   compiler c;
   c.p = p;
   c.pat = reinterpret_cast<const unsigned char *>(pattern);

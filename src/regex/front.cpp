@@ -36,8 +36,13 @@ rx_pattern *make_regexp(node *value, bool fold) {
   p->fastmap = static_cast<char *>(alloc_or_die(256, "make_regexp"));
   p->fold_table = fold && !strict_mode ? case_fold_table : nullptr;
   node *s = string_of(value);
-  if (const char *err = rx_compile(s->string, s->string_length, p))
+  if (const char *err = rx_compile(s->string, s->string_length, p)) {
+    // a generated expression can be huge: its start is enough to find it
+    constexpr int SHOWN = 200;
+    if (s->string_length > SHOWN)
+      fatal_error("%s: /%.*s.../", err, SHOWN, s->string);
     fatal_error("%s: /%s/", err, s->string);
+  }
   release_temp(value);
   return p;
 }

@@ -5,15 +5,24 @@
 #include <cstring>
 
 #include "main/globals.h"
+#include "regex/accel.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
 
-void rx_free(rx_pattern *p) {
-  if (p == nullptr) return;
+void rx_release(rx_pattern *p) {
   free(p->code);
   free(p->fastmap);
+  rx_accel_free(p->accel);
+  p->code = nullptr;
+  p->fastmap = nullptr;
+  p->accel = nullptr;
+}
+
+void rx_free(rx_pattern *p) {
+  if (p == nullptr) return;
+  rx_release(p);
   free(p);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "regex/accel.h"
 #include "regex/code.h"
 #include "regex/regex.h"
 #include "value/diag.h"
@@ -315,7 +316,32 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
     range = 0;  // only position 0 can match
   }
   if (map && p->literal_only) return search_literal(p, text, len, start, range, regs);
+  if ((rx_accel_off & (RX_NO_LITERAL | RX_NO_DFA)) != (RX_NO_LITERAL | RX_NO_DFA)) {
+    ptrdiff_t at = rx_accel_search(p, text, len, start, range, regs);
+    if (at != RX_GAVE_UP) return at;
+  }
+  return rx_plain_search(p, text, len, start, range, regs);
+}
 
+bool rx_test(rx_pattern *p, const char *text, size_t len) {
+  const char *map = p->fastmap;
+  if (map && !p->fastmap_valid) rx_compile_fastmap(p);
+  if (map && p->literal_only) return search_literal(p, text, len, 0, len, nullptr) >= 0;
+  if ((rx_accel_off & (RX_NO_LITERAL | RX_NO_DFA)) != (RX_NO_LITERAL | RX_NO_DFA)) {
+    ptrdiff_t found = rx_accel_test(p, text, len);
+    if (found != RX_GAVE_UP) return found != 0;
+  }
+  return rx_search(p, text, len, 0, len, nullptr) >= 0;
+}
+
+ptrdiff_t rx_plain_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                          rx_registers *regs) {
+  return rx_plain_search_for(p, text, len, start, range, regs, SIZE_MAX, nullptr);
+}
+
+ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_t start,
+                              size_t range, rx_registers *regs, size_t budget, size_t *resume) {
+  const char *map = p->fastmap;
   const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
   bool skip = map && p->null_match != 1;
   int only = map ? p->fastmap_byte : -1;
@@ -338,5 +364,9 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
     if (range == 0) return -1;
     range--;
     pos++;
+    if (--budget == 0) {
+      *resume = pos;
+      return RX_BUDGET_SPENT;
+    }
   }
 }

@@ -22,6 +22,8 @@ struct rx_pattern {
   // the text's own bytes (fold_table already applied).
   int16_t fastmap_byte;      // the only byte a match can start with, or -1
   uint8_t literal_only;      // 1 when the code is one plain literal (no fold_table)
+  struct rx_accel *accel;    // search accelerators, made at the first search; the
+                             // creator leaves it null, rx_compile and rx_release free it
 };
 
 // Match bounds: pair 0 is the whole match, pairs 1-9 the groups; -1 when unused.
@@ -58,6 +60,10 @@ void rx_compile_fastmap(rx_pattern *p);
 ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                     rx_registers *regs);
 
+// True when p matches somewhere in text[0..len): the same answer as rx_search
+// over the whole text, found without locating the match where possible.
+bool rx_test(rx_pattern *p, const char *text, size_t len);
+
 // The length of the match of p starting exactly at pos in text[0..len), or -1.
 // Fills regs (when not null) on a match: pair 0 the match, groups 1-9 their last
 // recorded bounds, -1 for a group that recorded no end.  The failure stack grows
@@ -79,6 +85,9 @@ bool regex_fold_wanted();
 
 // Free a pattern made by make_regexp.
 void rx_free(rx_pattern *p);
+
+// Free what a pattern holds (code, fastmap, accelerators) but not the record.
+void rx_release(rx_pattern *p);
 
 // The pattern of a regex constant (N_regex_const) for a match now: recompiled,
 // and the old one freed, when the wanted folding differs from the node's.

@@ -132,56 +132,6 @@ size_t decode_string_constant(char *text) {
   return static_cast<size_t>(out - text);
 }
 
-// The value of a decimal numeral (sign, digits, point, exponent, as scanned
-// below) when it has at most 15 significant digits and a small exponent:
-// then the digits and the power of ten are exact doubles and one
-// multiplication or division rounds once, giving what strtod gives.
-static bool exact_decimal(const char *s, size_t n, double &out) {
-  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  size_t i = 0;
-  bool negative = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  uint64_t mantissa = 0;
-  int significant = 0, scale = 0;
-  for (bool point = false; i < n; i++) {
-    char c = s[i];
-    if (c == '.') {
-      point = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    if (mantissa != 0 || c != '0') {
-      if (++significant > 15) return false;
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (point) scale--;
-  }
-  if (i < n) {  // an exponent
-    i++;
-    bool down = false;
-    if (i < n && (s[i] == '+' || s[i] == '-')) down = s[i++] == '-';
-    int e = 0;
-    for (; i < n; i++) {
-      if (e > 1000) return false;
-      e = e * 10 + (s[i] - '0');
-    }
-    scale += down ? -e : e;
-  }
-  double x = static_cast<double>(mantissa);
-  if (mantissa == 0)
-    ;
-  else if (scale >= 0 && scale <= 22)
-    x *= powers[scale];
-  else if (scale < 0 && scale >= -22)
-    x /= powers[-scale];
-  else
-    return false;
-  out = negative ? -x : x;
-  return true;
-}
-
 // the longest decimal prefix after blanks and tabs; 0 when there is none
 double string_to_number(const char *s, size_t len) {
   size_t i = 0;
@@ -203,8 +153,6 @@ double string_to_number(const char *s, size_t len) {
       i = j;
     }
   }
-  double quick;
-  if (exact_decimal(s + start, i - start, quick)) return quick;
   // strtod on a bounded copy: the text need not be terminated where the prefix ends
   char small[64];
   size_t n = i - start;

@@ -158,3 +158,33 @@ Apple
 cherry
 4
 EOF
+
+=== a plain-text pattern gives what the same pattern in a group gives: counts and texts, sub and gsub, every kind of replacement
+file prog.awk: <<EOF
+BEGIN {
+  nt = split("|a|aaa|aaaa|banana|abcabc|xyz|a.b*c|ab\\ab|x1X1", t, "|")
+  np = split("a|aa|ana|abc|b|c|.|*|1|X1|ab", p, "|")
+  nr = split("|X|XY|&&|\\&|[&]|ab|b|\\\\&|\\q", r, "|")
+  for (fold = 0; fold <= 1; fold++) {
+    IGNORECASE = fold
+    for (i = 1; i <= nt; i++) for (j = 1; j <= np; j++) for (k = 1; k <= nr; k++) {
+      lit = p[j]; if (lit == "." || lit == "*") lit = "\\" lit
+      s1 = t[i]; s2 = t[i]; n1 = gsub(lit, r[k], s1); n2 = gsub("(" lit ")", r[k], s2)
+      s3 = t[i]; s4 = t[i]; n3 = sub(lit, r[k], s3); n4 = sub("(" lit ")", r[k], s4)
+      cases++
+      if (n1 != n2 || s1 != s2 || n3 != n4 || s3 != s4) { bad++; print "differs:", t[i], lit, r[k], s1, s2, s3, s4 }
+    }
+  }
+  print cases, bad + 0
+  s = "banana"; print gsub(/ana/, "<&>", s), s; s = "aaaa"; print gsub(/aa/, "b", s), s
+  s = "x1X1"; IGNORECASE = 1; print gsub(/x1/, "y", s), s; IGNORECASE = 0; s = "x1X1"; print gsub(/x1/, "yy", s), s
+}
+EOF
+args: yawk -f prog.awk
+stdout: <<EOF
+2200 0
+1 b<ana>na
+2 bb
+2 yy
+1 yyX1
+EOF

@@ -26,10 +26,10 @@ stdout: "a b c\na b x\na b x\n"
 args: yawk 'BEGIN { z = sprintf("%c", 0); print "a" z "b", z }'
 stdout: "a\x00b \x00\n"
 
-=== a short write is reported and the program goes on
-sh: "$YAWK" 'BEGIN { s = sprintf("%70000s", "x"); print s; print "more" > "/dev/stderr" }' > /dev/full; echo done
-stdout: "done\n"
-stderr~: \S*yawk: warning: fwrite: No space left on device\n\n source line number 1\nmore\n.*
+=== a short write on standard output ends the run at once with one message
+sh: "$YAWK" 'BEGIN { s = sprintf("%70000s", "x"); print s; print "more" > "/dev/stderr"; print s }' > /dev/full; echo "status $?"
+stdout: "status 1\n"
+stderr~: \S*yawk: fatal error: error writing standard output \(No space left on device\)\n\n source line number 1\n
 
 === standard output to a pipe is not flushed per line
 sh: "$YAWK" 'BEGIN { print "first"; x = $(-1) }' 2>&1 | cat

@@ -136,3 +136,21 @@ file data: "xa(y\n"
 stdout: read
 status: 1
 stderr~: yawk: fatal error: illegal regular expression for FS: `a\('\n input line number 1, file `data'\n source line number 1\n
+
+=== a field read after its record moved or was rebuilt has the record's text: after getline var, after a store, after exit
+args: yawk 'BEGIN { OFS = "--" } NR == 1 { n = NF; getline line; print n " " $3 " " line; $1 = "longer"; print; print $2 " " $3; exit } END { print NF " " $2 " " $3 }' data
+file data: "a b c\nd e f\ng h\n"
+stdout: <<END
+3 c d e f
+longer--b--c
+b c
+3 b c
+END
+
+=== fields of a record assigned from a rebuilt one, then rebuilt again
+args: yawk 'BEGIN { $0 = "p q r"; $1 = "P"; x = $0; $0 = x; print $3; $2 = "Q"; print; print $3 }'
+stdout: <<END
+r
+P Q r
+r
+END

@@ -132,11 +132,12 @@ then main input
 END
 no-file: pip*
 
-=== two output commands collect apart; the temporary files live in TMP
-sh: mkdir tmpdir && TMP=tmpdir "$YAWK" 'BEGIN { print "one" | "cat"; print "two" | "cat 1>&2"; system("ls tmpdir | grep -c ^pip") }' && ls tmpdir
+=== two output commands collect apart in TMP; each reads its own file, already nameless
+sh: mkdir tmpdir && TMP=tmpdir "$YAWK" 'BEGIN { print "one" | "cat; readlink /proc/self/fd/0 | sed s,.*/tmpdir/pip.*.deleted.,in-tmpdir-deleted,"; print "two" | "cat 1>&2"; system("ls tmpdir | grep -c ^pip") }' && ls tmpdir
 stdout: <<END
-2
+0
 one
+in-tmpdir-deleted
 END
 stderr: two
 no-file: pip*
@@ -188,7 +189,7 @@ no-file: pip*
 
 === system first flushes everything, warning about each stream it cannot write
 sh: "$YAWK" 'BEGIN { print "x" > "/dev/full"; system(""); print "after" }' 2>err; echo "status $?"; "$YAWK" 'BEGIN { print "x"; system("") }' >/dev/full 2>>err; cat err
-stdout~: after\nstatus 1\n.*yawk: warning: file flush of "/dev/full" failed \(No space left on device\)\.\n\n source line number 1\n.*yawk: warning: file close of "/dev/full" failed .*\n.*yawk: warning: error writing standard output\.\n\n source line number 1\n
+stdout~: after\nstatus 1\n.*yawk: warning: file flush of "/dev/full" failed \(No space left on device\)\.\n\n source line number 1\n.*yawk: warning: file close of "/dev/full" failed .*\n.*yawk: fatal error: error writing standard output \(No space left on device\)\n\n source line number 1\n
 
 === getline from a directory is -1, like any input that cannot be opened
 sh: mkdir dir && "$YAWK" 'BEGIN { print (getline line < "dir"), (getline line < "missing") }'

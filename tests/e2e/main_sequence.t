@@ -81,10 +81,10 @@ sh: "$YAWK" 'BEGIN { print "x" > "/dev/full" }'; echo "rc=$?"; "$YAWK" 'BEGIN { 
 stdout: "rc=1\nrc=2\n"
 stderr~: .*
 
-=== output lost on standard output fails the run
+=== output lost on standard output fails the run: a fatal error, whatever the exit status
 sh: "$YAWK" 'BEGIN { print "x" }' > /dev/full; echo "rc=$?"; "$YAWK" 'BEGIN { print "x"; exit 3 }' > /dev/full; echo "rc=$?"
-stdout: "rc=1\nrc=3\n"
-stderr~: (\S*yawk: warning: error writing standard output \(No space left on device\)\n\n\n){2}
+stdout: "rc=1\nrc=1\n"
+stderr~: (\S*yawk: fatal error: error writing standard output \(No space left on device\)\n\n\n){2}
 
 === a closed standard input reads as empty, never as the program text
 sh: "$YAWK" '{ print "record:" $0 } END { print NR }' <&-; "$YAWK" 'BEGIN { print (getline line) }' <&-

@@ -84,6 +84,7 @@ TEST_F(FieldsTest, ReferenceOrderNeverChangesTheRecord) {
     double nf;
   } cases[] = {
       {":+", "a:b:", 3}, {":", "a:b:", 3}, {" ", "a b  ", 2}, {", *", "a, b,", 3}, {":", "a:b", 2},
+      {" ", " \t a\t\tb c\t", 3}, {"\t", "\t\t", 3}, {"", "abc", 3}, {":", "", 0}, {" ", "  ", 0},
   };
   std::vector<std::vector<size_t>> orders = {{2}, {3}, {}, {5, 6}, {1, 7, 2}, {3, 2, 1}};
   for (auto &c : cases) {

@@ -125,7 +125,7 @@ TEST_F(RedirectTest, CommandOutputRunsAtClose) {
   redir *r = open_redir(N_out_command, cmd);
   fputs("b\n", redir_stream(r));
   fputs("a\n", redir_stream(open_redir(N_out_command, cmd)));
-  EXPECT_EQ(pipe_files(dir.path).size(), 1u);  // collected in one temporary file
+  EXPECT_TRUE(pipe_files(dir.path).empty());  // collected in one nameless temporary file
   EXPECT_EQ(contents(result), "");
   EXPECT_EQ(close_target(cmd), 0);
   EXPECT_EQ(contents(result), "a\nb\n");
@@ -154,14 +154,14 @@ TEST_F(RedirectTest, FailingCommandIsAFailedClose) {
 }
 
 // The temporary file lives in TMP, whatever characters its name holds.
-TEST_F(RedirectTest, TemporaryDirectoryIsQuotedForTheShell) {
+TEST_F(RedirectTest, TemporaryDirectoryMayHaveAnyName) {
   std::string odd = dir.path + "/a b'c;$x";
   ASSERT_EQ(mkdir(odd.c_str(), 0700), 0);
   setenv("TMP", odd.c_str(), 1);
   std::string result = path("got");
   std::string cmd = "cat > '" + result + "'";
   fputs("text\n", redir_stream(open_redir(N_out_command, cmd)));
-  EXPECT_EQ(pipe_files(odd).size(), 1u);
+  EXPECT_TRUE(pipe_files(odd).empty());
   EXPECT_EQ(lines_of(open_redir(N_in_command, "echo in")), std::vector<std::string>{"in"});
   close_all_redirs();
   EXPECT_EQ(contents(result), "text\n");

@@ -26,10 +26,7 @@ struct compiled {
     p.fold_table = fold ? case_fold_table : nullptr;
     error = rx_compile(pattern.data(), pattern.size(), &p);
   }
-  ~compiled() {
-    free(p.code);
-    free(p.fastmap);
-  }
+  ~compiled() { rx_release(&p); }
   compiled(const compiled &) = delete;
   compiled &operator=(const compiled &) = delete;
 };
@@ -627,11 +624,7 @@ struct strict_guard {
   ~strict_guard() { strict_mode = saved; }
 };
 
-void free_pattern(rx_pattern *p) {
-  free(p->code);
-  free(p->fastmap);
-  free(p);
-}
+void free_pattern(rx_pattern *p) { rx_free(p); }
 
 std::string literal_search(const std::string &literal, const std::string &text, bool fold = false) {
   rx_pattern *p = regex_from_text(literal.data(), literal.size(), fold);

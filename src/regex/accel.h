@@ -1,0 +1,143 @@
+// The search accelerators behind rx_search and rx_test: the code as a graph of one-byte steps, the literal every match contains, and the lazy DFA.
+#ifndef YAWK_REGEX_ACCEL_H
+#define YAWK_REGEX_ACCEL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "regex/code.h"
+#include "regex/regex.h"
+
+// --- the graph (graph.cpp) ---
+
+enum rx_step_kind : uint8_t {
+  step_byte,     // consumes one byte of its set
+  step_split,    // goes on at next and at alt
+  step_jump,     // goes on at next
+  step_assert,   // goes on at next when the assertion op holds
+  step_backref,  // consumes the text of a group: not a regular language
+  step_match,    // the end of the code
+};
+
+struct rx_byte_set {
+  uint64_t bits[4];
+  bool has(unsigned c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
+};
+
+struct rx_step {
+  uint8_t kind;
+  uint8_t op;        // step_assert: the assertion's opcode
+  int16_t literal;   // step_byte from an op_literal: its pattern byte (translated); else -1
+  uint32_t set;      // step_byte: index into rx_graph::sets
+  uint32_t next;
+  uint32_t alt;      // step_split only
+};
+
+// Text contexts seen by assertions: the byte before a position, or the one at it.
+enum rx_context : uint8_t { ctx_edge, ctx_newline, ctx_word, ctx_other };
+
+struct rx_graph {
+  std::vector<rx_step> steps;
+  std::vector<rx_byte_set> sets;
+  uint32_t entry = 0;
+  uint32_t match = 0;
+  bool has_backref = false;
+  bool has_assert = false;
+  // bytes that no step and no assertion can tell apart share a class
+  unsigned class_count = 0;
+  uint8_t byte_class[256];
+  uint8_t class_byte[256];  // a member of each class
+};
+
+// Build g from p's code; false when the code holds something unknown.
+bool rx_build_graph(const rx_pattern *p, rx_graph &g);
+
+inline rx_context context_of(unsigned char c) {
+  return c == '\n' ? ctx_newline : word_table.is_word[c] ? ctx_word : ctx_other;
+}
+
+// --- the required literal (prefilter.cpp) ---
+
+struct rx_literal {
+  std::string bytes;                  // pattern bytes (translated); empty: none found
+  const unsigned char *fold = nullptr;  // the pattern's translation table
+  bool folded = false;                // some byte has more than one text byte
+  // the text bytes of the first and the last byte (two the same when only one)
+  unsigned char first[2] = {0, 0}, last[2] = {0, 0};
+  bool many = false;                  // a byte with more than two text bytes
+  size_t max_offset = SIZE_MAX;       // most bytes a match consumes before it; SIZE_MAX: no bound
+};
+
+// The longest run of bytes every match of g contains, or an empty one.
+void rx_find_literal(const rx_graph &g, const unsigned char *fold, rx_literal &lit);
+
+// The first occurrence of lit in t[from..len), or SIZE_MAX.
+size_t rx_next_literal(const rx_literal &lit, const unsigned char *t, size_t len, size_t from);
+
+// --- the DFA (dfa.cpp) ---
+
+struct rx_dfa;
+
+// Where a scan may jump ahead while no match is under way (see rx_skip_to).
+struct rx_skip {
+  const rx_literal *literal = nullptr;  // with a bounded max_offset
+  int only_byte = -1;                   // the only byte a match starts with
+  bool empty_at_end = false;            // with only_byte: an empty match may stand at the end
+};
+
+// A DFA over g (which must outlive it, and have no back-reference).  Grouped:
+// it tells where the leftmost match starts; otherwise only whether one exists.
+rx_dfa *rx_dfa_new(const rx_graph *g, bool grouped, const rx_skip &skip);
+void rx_dfa_free(rx_dfa *d);
+
+// The result of a scan when the DFA outgrew its memory (it stays given up).
+constexpr ptrdiff_t RX_GAVE_UP = -2;
+
+// Existence: 1 when a match starts in from..len of t[0..len), else 0.  Grouped:
+// the leftmost position in from..last_start where a match starts, else -1.
+// RX_GAVE_UP when the DFA cannot answer.
+ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from,
+                      size_t last_start);
+
+// --- the accelerator of one pattern (accel.cpp) ---
+
+struct rx_accel {
+  rx_graph graph;
+  bool graph_ok = false;
+  rx_literal literal;
+  rx_dfa *exists = nullptr;
+  rx_dfa *leftmost = nullptr;
+  bool exists_failed = false;
+  bool leftmost_failed = false;
+};
+
+// Bits of rx_accel_off turn parts off (for comparing with the plain engine):
+// the literal, the DFA, the backtracker's first tries before the DFA.
+constexpr unsigned RX_NO_LITERAL = 1, RX_NO_DFA = 2, RX_NO_TRIES = 4;
+extern unsigned rx_accel_off;
+
+// The accelerator of p, made at its first use (p's fastmap is valid).
+rx_accel *rx_accel_of(rx_pattern *p);
+void rx_accel_free(rx_accel *a);
+
+// rx_search with the accelerators (range already cut to the text, fastmap
+// valid): the same result, or RX_GAVE_UP when they cannot tell.
+ptrdiff_t rx_accel_search(rx_pattern *p, const char *text, size_t len, size_t start,
+                          size_t range, rx_registers *regs);
+
+// Whether p matches anywhere in text[0..len) (fastmap valid), or RX_GAVE_UP.
+ptrdiff_t rx_accel_test(rx_pattern *p, const char *text, size_t len);
+
+// The search without any accelerator: fastmap and backtracking only.
+ptrdiff_t rx_plain_search(rx_pattern *p, const char *text, size_t len, size_t start,
+                          size_t range, rx_registers *regs);
+
+// The same, giving up after `budget` positions have failed: then RX_BUDGET_SPENT,
+// with *resume the next position to try.
+constexpr ptrdiff_t RX_BUDGET_SPENT = -3;
+ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_t start,
+                              size_t range, rx_registers *regs, size_t budget, size_t *resume);
+
+#endif
