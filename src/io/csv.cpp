@@ -172,10 +172,14 @@ size_t csv_split(size_t limit, const char **cursor, size_t len, field_store_fn i
 
 ptrdiff_t csv_count_fields(const char *text, size_t len) {
   if (len == 0) return 0;
-  if (memchr(text, '"', len) != nullptr) return -1;
+  const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
   size_t n = 1;
-  for (size_t i = 0; i < len; i++) n += text[i] == ',';
-  return static_cast<ptrdiff_t>(n);
+  unsigned quotes = 0;
+  for (size_t i = 0; i < len; i++) {
+    n += t[i] == ',';
+    quotes |= t[i] == '"';
+  }
+  return quotes != 0 ? -1 : static_cast<ptrdiff_t>(n);
 }
 
 void csv_fs_assigned() {
