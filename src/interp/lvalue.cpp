@@ -36,7 +36,7 @@ node **get_lvalue(node *t, bool assign) {
     case N_variable:
     case N_array_variable:
       if (t == NF_var && number_of(t->held_value) == -1) field_slot(FIELD_LIMIT_ALL, assign);
-      if (t == FS_var && csv_mode) csv_fs_assigned();
+      if (csv_mode && (t == FS_var || t == RS_var)) csv_separator_assigned(t == FS_var);
       pending_release = t->held_value;
       return &t->held_value;
     case N_param: {

@@ -182,9 +182,9 @@ ptrdiff_t csv_count_fields(const char *text, size_t len) {
   return quotes != 0 ? -1 : static_cast<ptrdiff_t>(n);
 }
 
-void csv_fs_assigned() {
-  static bool warned = false;
-  if (warned) return;
-  warned = true;
-  warn("FS is ignored with --csv");
+void csv_separator_assigned(bool fs) {
+  static bool warned[2] = {false, false};
+  if (warned[fs]) return;
+  warned[fs] = true;
+  warn("%s is ignored with --csv", fs ? "FS" : "RS");
 }

@@ -31,8 +31,8 @@ size_t csv_split(size_t limit, const char **cursor, size_t len, field_store_fn i
 // text has a quote (only splitting tells then).
 ptrdiff_t csv_count_fields(const char *text, size_t len);
 
-// A store into FS while --csv is on: the first one draws a warning that FS is
-// not used.
-void csv_fs_assigned();
+// A store into FS (fs true) or RS while --csv is on: the first one into each
+// draws a warning that it is not used.
+void csv_separator_assigned(bool fs);
 
 #endif

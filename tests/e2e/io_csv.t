@@ -90,15 +90,15 @@ rc=1
 END
 stderr~: \S*yawk: fatal error: unclosed quote in CSV record 2 of standard input\n.*\S*yawk: fatal error: unclosed quote in CSV record 3 of `f'\n.*
 
-=== FS is not used with --csv; assigning it, by -F or in the program, warns once
-sh: printf 'a:b,c\n' > d; "$YAWK" --csv 'BEGIN { FS = ":"; FS = ";" } { print NF, $1; FS = "x" }' d d; "$YAWK" --csv -F: '{ print NF }' d; "$YAWK" --csv '{ print NF }' FS=: d
+=== FS and RS are not used with --csv; assigning either, by -F or in the program, warns once
+sh: printf 'a:b,c;d\n' > d; "$YAWK" --csv 'BEGIN { FS = ":"; FS = ";"; RS = ";" } { print NF, $1; FS = "x"; RS = "y" }' d d; "$YAWK" --csv -F: '{ print NF }' d; "$YAWK" --csv '{ print NF }' FS=: d
 stdout: <<END
 2 a:b
 2 a:b
 2
 2
 END
-stderr~: \S*yawk: warning: FS is ignored with --csv\n\n source line number 1\n\S*yawk: warning: FS is ignored with --csv\n.*\S*yawk: warning: FS is ignored with --csv\n.*
+stderr~: \S*yawk: warning: FS is ignored with --csv\n\n source line number 1\n\S*yawk: warning: RS is ignored with --csv\n\n source line number 1\n\S*yawk: warning: FS is ignored with --csv\n.*\S*yawk: warning: FS is ignored with --csv\n.*
 
 === a field store rebuilds $0 with OFS, without quotes; assigning $0 splits it as CSV again
 args: yawk --csv 'BEGIN { OFS = "|" } { $2 = $2; print; print NF } END { $0 = "p,\"q,r\""; print NF, $2; $0 = "\"open,end"; print NF, $1 }' data
