@@ -9,6 +9,7 @@ command -v make >/dev/null 2>&1 || missing="$missing make"
 command -v bison >/dev/null 2>&1 || missing="$missing bison"
 command -v python3 >/dev/null 2>&1 || missing="$missing python3"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+[ -f /usr/include/re2/re2.h ] || missing="$missing libre2-dev"
 # the manual page and packaging tests, and the split-job example
 command -v groff >/dev/null 2>&1 || missing="$missing groff-base"
 command -v man >/dev/null 2>&1 || missing="$missing man-db"

@@ -5,6 +5,7 @@
 
 #include "builtin/builtin.h"
 #include "io/redirect.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -12,7 +13,7 @@
 
 // A standard stream named as the special names name it, when no redirection has that name.
 static FILE *standard_stream_named(const node *name) {
-  if (strict_mode || memchr(name->string, '\0', name->string_length) != nullptr) return nullptr;
+  if (rules.special_files == dev_names::none || memchr(name->string, '\0', name->string_length) != nullptr) return nullptr;
   if (strcmp(name->string, "/dev/stdout") == 0) return stdout;
   if (strcmp(name->string, "/dev/stderr") == 0) return stderr;
   return nullptr;

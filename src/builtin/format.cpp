@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "main/dialect.h"
 #include "builtin/builtin.h"
 #include "builtin/format.h"
 #include "interp/interp.h"
@@ -166,20 +167,15 @@ static void put_integer(format_buffer &out, const spec_state &sp, const char *pr
 }
 
 // d (i taken as d), u, o, x and X of the 32-bit integer value
-static void put_digits(format_buffer &out, const spec_state &sp, char letter, uint32_t bits) {
+static void put_magnitude(format_buffer &out, const spec_state &sp, char letter, uint64_t bits, bool negative) {
   static constexpr char lower_digits[] = "0123456789abcdef";
   static constexpr char upper_digits[] = "0123456789ABCDEF";
   const char *digit_table = letter == 'X' ? upper_digits : lower_digits;
-  char scratch[16];
+  char scratch[24];
   char *end = scratch + sizeof scratch;
   char *p = end;
-  bool negative = false;
-  uint32_t value = bits;
+  uint64_t value = bits;
   unsigned base = letter == 'o' ? 8 : letter == 'x' || letter == 'X' ? 16 : 10;
-  if (letter == 'd' && static_cast<int32_t>(bits) < 0) {
-    negative = true;
-    value = 0u - bits;  // the magnitude; -2147483648 stays 2147483648
-  }
   // a precision of 0 gives no digits for the value 0
   if (!(sp.have_precision && sp.precision == 0 && value == 0)) {
     do {
@@ -209,6 +205,27 @@ static void put_digits(format_buffer &out, const spec_state &sp, char letter, ui
     }
   }
   put_integer(out, sp, prefix, prefix_n, zeros, p, n);
+}
+
+static void put_digits(format_buffer &out, const spec_state &sp, char letter, uint32_t bits) {
+  bool negative = letter == 'd' && static_cast<int32_t>(bits) < 0;
+  // the magnitude; -2147483648 stays 2147483648
+  put_magnitude(out, sp, letter, negative ? 0u - bits : bits, negative);
+}
+
+// The 64-bit integer part of x, saturating; NaN gives 0.
+static int64_t integer_part64(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9223372036854775807.0) return INT64_MAX;
+  if (x <= -9223372036854775808.0) return INT64_MIN;
+  return static_cast<int64_t>(x);
+}
+
+static void put_digits64(format_buffer &out, const spec_state &sp, char letter, double x) {
+  int64_t v = integer_part64(x);
+  bool negative = letter == 'd' && v < 0;
+  uint64_t bits = static_cast<uint64_t>(v);
+  put_magnitude(out, sp, letter, negative ? 0u - bits : bits, negative);
 }
 
 // the flags a C library conversion is given: '-', '+', ' ', '#' and '0'
@@ -302,10 +319,15 @@ static void put_float(format_buffer &out, const spec_state &sp, char letter, dou
 // g and G: the value to the precision's significant digits (gcvt's rounding
 // and notation); '+', ' ' and '#' as the C library's %g has them
 static void put_general(format_buffer &out, const spec_state &sp, char letter, double x) {
-  char result[64];  // the C library keeps gcvt to 17 significant digits
+  char result[160];  // the C library keeps gcvt to 17 significant digits
   int digits = sp.precision > 0 ? sp.precision : 13;
-  if (digits > 17) digits = 17;
-  if (sp.plus || sp.space || sp.alternate) {
+  if (rules.g_default_precision) {  // C's own %g: 6 digits unless asked, 0 meaning 1
+    digits = !sp.have_precision ? 6 : sp.precision > 0 ? sp.precision : 1;
+    if (digits > 120) digits = 120;
+  } else if (digits > 17) {
+    digits = 17;
+  }
+  if (sp.plus || sp.space || sp.alternate || rules.g_default_precision) {
     char spec[8];
     char *s = spec;
     *s++ = '%';
@@ -361,19 +383,26 @@ static void convert(format_buffer &out, const spec_state &sp, char c, node *v) {
     case 's': {
       string_of(v);
       size_t n = v->string_length;
-      if (sp.precision > 0 && static_cast<size_t>(sp.precision) < n) n = static_cast<size_t>(sp.precision);
+      bool limited = rules.zero_precision_string ? sp.have_precision && sp.precision >= 0 : sp.precision > 0;
+      if (limited && static_cast<size_t>(sp.precision) < n) n = static_cast<size_t>(sp.precision);
       put_padded(out, sp, v->string, n);
       break;
     }
     case 'd':
     case 'i':
-      put_digits(out, sp, 'd', low_bits32(number_of(v)));
+      if (rules.wide_integer_format)
+        put_digits64(out, sp, 'd', number_of(v));
+      else
+        put_digits(out, sp, 'd', low_bits32(number_of(v)));
       break;
     case 'u':
     case 'o':
     case 'x':
     case 'X':
-      put_digits(out, sp, c, low_bits32(number_of(v)));
+      if (rules.wide_integer_format)
+        put_digits64(out, sp, c, number_of(v));
+      else
+        put_digits(out, sp, c, low_bits32(number_of(v)));
       break;
     case 'e':
     case 'E':

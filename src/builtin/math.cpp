@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "main/dialect.h"
 #include "builtin/builtin.h"
 #include "io/redirect.h"
 #include "value/node.h"
@@ -22,7 +23,10 @@ node *do_sqrt(node *args) { return apply1(args, [](double v) { return std::sqrt(
 node *do_sin(node *args) { return apply1(args, [](double v) { return std::sin(v); }); }
 node *do_cos(node *args) { return apply1(args, [](double v) { return std::cos(v); }); }
 // the largest integer not above x: int(-3.5) is -4
-node *do_int(node *args) { return apply1(args, [](double v) { return std::floor(v); }); }
+node *do_int(node *args) {
+  if (rules.int_truncates) return apply1(args, [](double v) { return std::trunc(v); });
+  return apply1(args, [](double v) { return std::floor(v); });
+}
 
 node *do_atan2(node *args) {
   node *y = null_string_node;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "main/dialect.h"
 #include "builtin/builtin.h"
 #include "builtin/random.h"
 #include "value/node.h"
@@ -111,7 +112,8 @@ node *do_rand(node *) {
     rng::srandom(1);
     first_use = false;
   }
-  return temp_number(static_cast<double>(rng::random()) / 2147483647.0);
+  // the generator's values run 0 .. 2^31-1: over 2^31 they stay below 1
+  return temp_number(static_cast<double>(rng::random()) / (rules.rand_below_one ? 2147483648.0 : 2147483647.0));
 }
 
 node *do_srand(node *args) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "main/dialect.h"
 #include "array/array.h"
 #include "builtin/builtin.h"
 #include "interp/interp.h"
@@ -58,10 +59,24 @@ node *do_substr(node *args) {
   int got = fetch_args3(args, &s, &m, &n);
   string_of(s);
   double total = static_cast<double>(s->string_length);
-  double length = got == 3 ? std::trunc(number_of(n)) : total;
-  double start = std::trunc(number_of(m)) - 1;
+  double mx = number_of(m);
+  double nx = got == 3 ? number_of(n) : total;
   release_temp(m);
   release_temp(n);
+  if (rules.exact_substr && !std::isnan(mx) && !std::isnan(nx)) {
+    // positions i (from 1) with m <= i < m + n, on the numbers as they are
+    double first = std::ceil(mx);
+    double last = got == 3 ? std::ceil(mx + nx) - 1 : total;
+    if (!(first >= 1)) first = 1;  // also -inf + inf
+    if (!(last <= total)) last = total;
+    node *result = null_string_node;
+    if (first <= last)
+      result = temp_string(s->string + static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+    release_temp(s);
+    return result;
+  }
+  double length = got == 3 ? std::trunc(nx) : total;
+  double start = std::trunc(mx) - 1;
   // a start before the string moves to its first byte; the length stays
   if (!(start >= 0)) start = 0;
   node *result;

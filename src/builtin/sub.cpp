@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "main/dialect.h"
 #include "builtin/builtin.h"
 #include "interp/interp.h"
 #include "io/fields.h"
@@ -271,8 +272,10 @@ node *do_sub(node *tree) {
   // rest of that text is the old text after the match, so the old text is searched
   // instead; only a pattern that looks at the byte before a position (anchors,
   // word boundaries) needs that byte taken from the new text.
-  bool looks_back = !literal && (memchr(lease.source, '^', lease.length) != nullptr ||
-                                 memchr(lease.source, '\\', lease.length) != nullptr);
+  // (an ERE's anchors look at the ends of the whole text only)
+  bool looks_back = !literal && !rules.ere_regex &&
+                    (memchr(lease.source, '^', lease.length) != nullptr ||
+                     memchr(lease.source, '\\', lease.length) != nullptr);
   while (!literal && pos <= len) {
     ptrdiff_t at;
     size_t base;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <malloc.h>
 
+#include "main/dialect.h"
 #include "array/array.h"
 #include "builtin/builtin.h"
 #include "interp/flow.h"
@@ -87,9 +88,13 @@ static double arithmetic(int kind, double a, double b) {
     case N_multiply:
     case N_store_multiply: return a * b;
     case N_divide:
-    case N_store_divide: return b == 0 ? 0 : a / b;
+    case N_store_divide:
+      if (b == 0 && rules.zero_divide_fatal) fatal_error("division by zero");
+      return b == 0 ? 0 : a / b;
     case N_remainder:
-    case N_store_remainder: return b == 0 ? 0 : remainder_of(a, b);
+    case N_store_remainder:
+      if (b == 0 && rules.zero_divide_fatal) fatal_error("division by zero");
+      return b == 0 ? 0 : remainder_of(a, b);
     case N_add:
     case N_store_add: return a + b;
     case N_subtract:

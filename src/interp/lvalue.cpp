@@ -7,6 +7,7 @@
 #include "interp/interp.h"
 #include "io/csv.h"
 #include "io/fields.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -36,6 +37,7 @@ node **get_lvalue(node *t, bool assign) {
     case N_variable:
     case N_array_variable:
       if (t == NF_var && number_of(t->held_value) == -1) field_slot(FIELD_LIMIT_ALL, assign);
+      if (t == NF_var && assign && rules.nf_rebuilds_record) fields_follow_nf();
       if (csv_mode && (t == FS_var || t == RS_var)) csv_separator_assigned(t == FS_var);
       pending_release = t->held_value;
       return &t->held_value;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "io/input.h"
+#include "main/dialect.h"
 #include "value/diag.h"
 
 bool csv_mode = false;
@@ -88,7 +89,7 @@ ptrdiff_t read_csv_record(const char **text, inbuf *in) {
         in->buf_count = -1;
         return -1;
       }
-      warn("record not terminated");
+      if (rules.unterminated_warning) warn("record not terminated");
       in->records++;
       *data_end = '\0';
       *text = start;

@@ -3,12 +3,16 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "interp/interp.h"
 #include "io/csv.h"
 #include "io/fields.h"
 #include "main/globals.h"
+#include "main/dialect.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -47,6 +51,7 @@ static const char *record_fs = " ";
 static char *record_fs_copy = nullptr;
 static size_t record_fs_room = 0;
 static node *fs_held = nullptr;
+static bool fs_paragraph = false;  // record_fs has the newline of RS = "" added
 
 // a field was stored since $0 was last rebuilt; the OFS of that rebuild
 static bool fields_dirty = false;
@@ -114,8 +119,25 @@ void init_fields() {
 // (counted), so while FS still holds that very node its text is unchanged.
 static void capture_fs() {
   node *v = FS_var->held_value;
-  if (v == fs_held) return;
+  // with RS = "", a newline separates fields whatever FS is, where the dialect says so
+  bool paragraph = rules.paragraph_newline_fs && string_of(RS_var->held_value)->string_length == 0;
+  if (v == fs_held && paragraph == fs_paragraph) return;
+  fs_paragraph = paragraph;
   const char *fs = current_fs_chars();
+  std::string with_newline;
+  if (paragraph && fs != nullptr && strcmp(fs, " ") != 0) {
+    if (fs[1] == '\0') {  // one character: literal, as an octal escape
+      char octal[8];
+      snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(fs[0]));
+      with_newline = octal;
+    } else {
+      with_newline.assign(1, '(');
+      with_newline.append(fs);
+      with_newline.push_back(')');
+    }
+    with_newline += "|\n";
+    fs = with_newline.c_str();
+  }
   node *saved = pending_release;
   pending_release = fs_held;
   drop_ref();
@@ -171,6 +193,8 @@ void install_record(const char *text, size_t len) {
     record_node->ref_count = 1;
     record_node->flags = F_STRING | F_PERMANENT;
     field_table[0] = record_node;
+  } else if (rules.record_split_by_current_fs) {
+    capture_fs();
   }
   record_start = split_cursor = text;
   record_end = text + len;
@@ -261,9 +285,12 @@ static ptrdiff_t count_fields(const char *text, size_t len, const char *sep) {
   if (len == 0 || seplen == 0) return static_cast<ptrdiff_t>(len);
   size_t n = 0;
   if (sep[0] == ' ') {
-    // a field starts at every non-blank after a blank
-    n = !is_blank(t[0]);
-    for (size_t i = 1; i < len; i++) n += !is_blank(t[i]) & is_blank(t[i - 1]);
+    // a field starts at every non-blank after a blank (newlines are blanks
+    // where the dialect says so)
+    const unsigned char nl = rules.newline_in_blanks ? '\n' : ' ';
+    auto blank = [nl](unsigned char c) { return is_blank(c) || c == nl; };
+    n = !blank(t[0]);
+    for (size_t i = 1; i < len; i++) n += !blank(t[i]) & blank(t[i - 1]);
   } else {
     unsigned char c = static_cast<unsigned char>(sep[0]);
     n = 1;
@@ -337,7 +364,38 @@ void fix_fields() {
   fields_dirty = false;
 }
 
+void fields_follow_nf() {
+  split_more(FIELD_LIMIT_ALL);
+  record_text_current = 0;
+  fields_dirty = true;
+}
+
+// After a store into NF (fields_follow_nf was called): the fields cut or
+// extended with empty ones to NF's value.
+static void apply_nf() {
+  if (!split_done) return;
+  double x = number_of(NF_var->held_value);
+  if (x == static_cast<double>(field_high)) return;
+  if (!(x >= 0)) fatal_error("NF set to negative value");
+  if (x >= static_cast<double>(FIELD_LIMIT_ALL)) fatal_error("NF set to too large a value");
+  auto n = static_cast<size_t>(x);
+  if (n > field_high) {
+    set_field(n, empty_text, 0, nullptr);
+  } else {
+    node *saved = pending_release;
+    for (size_t i = n + 1; i <= field_high; i++) {
+      pending_release = field_table[i];
+      drop_ref();
+    }
+    pending_release = saved;
+    field_high = n;
+  }
+  set_var_number(NF_var, static_cast<double>(n));
+  fields_dirty = true;
+}
+
 node **field_slot(size_t n, bool assign) {
+  if (!record_text_current && rules.nf_rebuilds_record) apply_nf();
   if (n == 0) {
     if (!record_text_current) {
       split_more(FIELD_LIMIT_ALL);
@@ -408,17 +466,15 @@ void keep_record_outside(const char *lo, size_t len) {
 
 // --- splitting ---
 
-static bool fold_wanted() { return !strict_mode && regex_fold_wanted(); }
+static bool fold_wanted() { return regex_fold_wanted(); }
 
 // The compiled separator, from the cache when it still fits.
 static rx_pattern *separator_pattern(const char *sep) {
   bool fold = fold_wanted();
   if (fs_regex != nullptr && strcmp(fs_regex_source, sep) == 0 && fs_regex_folded == fold)
     return fs_regex;
-  if (fs_regex != nullptr) {
-    rx_free(fs_regex);
-    fs_regex = nullptr;
-  }
+  rx_free(fs_regex);
+  fs_regex = nullptr;
   free(fs_regex_source);
   size_t n = strlen(sep);
   fs_regex_source = static_cast<char *>(alloc_or_die(n + 1, "re_split"));
@@ -429,7 +485,12 @@ static rx_pattern *separator_pattern(const char *sep) {
   p->code_size = 8;
   p->fastmap = static_cast<char *>(alloc_or_die(256, "re_split"));
   p->fold_table = fold ? case_fold_table : nullptr;
-  if (rx_compile(sep, n, p) != nullptr) fatal_error("illegal regular expression for FS: `%s'", sep);
+  const char *err = nullptr;
+  if (rules.ere_regex)
+    err = (p->ere = ere_compile(sep, n, fold, err)) == nullptr ? err : nullptr;
+  else
+    err = rx_compile(sep, n, p);
+  if (err != nullptr) fatal_error("illegal regular expression for FS: `%s'", sep);
   fs_regex = p;
   fs_regex_folded = fold;
   return p;
@@ -443,8 +504,13 @@ ptrdiff_t re_split(const char *text, size_t len, const char *sep, rx_registers *
 // The next separator in text[0..len): its match in regs, or false.  A match of
 // the empty string separates only strictly inside the text; at the start it is
 // passed over by one byte, so such a separator splits between characters.
+// Where the dialect says so, empty matches never separate.
 static bool next_separator(rx_pattern *p, const char *text, size_t len, rx_registers *regs) {
   ptrdiff_t pos = rx_search(p, text, len, 0, len, regs);
+  while (!rules.empty_fs_match_splits && pos >= 0 && regs->end[0] == regs->start[0]) {
+    size_t from = static_cast<size_t>(pos) + 1;
+    pos = from > len ? -1 : rx_search(p, text, len, from, len - from, regs);
+  }
   while (pos >= 0 && regs->end[0] == regs->start[0]) {
     if (pos != 0) return static_cast<size_t>(pos) < len;
     if (len == 0) return false;
@@ -475,11 +541,13 @@ static size_t split_regex(size_t limit, const char *&scan, const char *end, size
 
 static size_t split_blank(size_t limit, const char *&scan, const char *end, size_t count,
                           field_store_fn store, node *array) {
+  // blanks and tabs; newlines too where the dialect says so
+  const char newline = rules.newline_in_blanks ? '\n' : ' ';
   while (count < limit) {
-    while (scan < end && (*scan == ' ' || *scan == '\t')) scan++;
+    while (scan < end && (*scan == ' ' || *scan == '\t' || *scan == newline)) scan++;
     if (scan == end) break;
     const char *start = scan;
-    while (scan < end && *scan != ' ' && *scan != '\t') scan++;
+    while (scan < end && *scan != ' ' && *scan != '\t' && *scan != newline) scan++;
     store(++count, start, static_cast<size_t>(scan - start), array);
     if (scan == end) break;
     if (++scan == end) break;

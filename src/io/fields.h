@@ -47,6 +47,10 @@ extern bool record_from_input;
 // value and changes nothing.  Sets NF once the count becomes known.
 node **field_slot(size_t n, bool assign);
 
+// NF is about to be assigned: split the whole record and have the next field
+// reference (and so $0's rebuild) follow NF's new value.
+void fields_follow_nf();
+
 // The store callback of record splitting: field n gets a copy of text[0..len);
 // fields between the last one filled and n become null_string_node.
 void set_field(size_t n, const char *text, size_t len, node *array);

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "main/dialect.h"
+#include "main/options.h"
 #include "array/array.h"
 #include "interp/interp.h"
 #include "io/fields.h"
@@ -21,6 +24,8 @@
 
 inbuf *current_input = nullptr;
 int suppress_record_count = 0;
+// suppress_record_count's value for a read that counts in NR but not FNR
+constexpr int COUNT_NR_ONLY = 2;
 
 static size_t argv_index = 1;
 static size_t file_operands_seen = 0;
@@ -42,8 +47,27 @@ static void assign_operand(const char *text, const char *eq) {
   free(name);
   node **slot = get_lvalue(var, true);
   const char *value = eq + 1;
-  *slot = new_string(value, strlen(value));
+  *slot = rules.operand_escapes ? assignment_value(value) : new_string(value, strlen(value));
   drop_ref();
+}
+
+node *assignment_value(const char *text) {
+  std::string quoted;
+  for (const char *p = text; *p != '\0'; p++) {
+    if (*p == '\\' && p[1] != '\0') {
+      quoted += p[0];
+      quoted += p[1];
+      p++;
+    } else if (*p == '\\') {
+      quoted += "\\\\";
+    } else if (*p == '"') {
+      quoted += "\\\"";
+    } else {
+      quoted += *p;
+    }
+  }
+  quoted += '"';
+  return new_string(quoted.c_str(), DECODE_CONSTANT);
 }
 
 // NR and FNR count on in place while they hold plain numbers (a number is
@@ -58,6 +82,7 @@ static void count_record() {
     pending_release = v;
     store_number(&var->held_value, number_of(v) + 1);
     drop_ref();
+    if (suppress_record_count == COUNT_NR_ONLY) break;
   }
 }
 
@@ -77,7 +102,7 @@ inbuf *nextfile() {
     const char *text = arg->string;
     if (arg->string_length == 0) continue;
     const char *eq = strchr(text, '=');
-    if (eq != nullptr) {
+    if (eq != nullptr && (!rules.operand_escapes || is_assignment_word(text))) {
       assign_operand(text, eq);
       continue;
     }
@@ -128,12 +153,18 @@ int next_record(inbuf *in) {
   const char *text = record_text;
   ptrdiff_t len = read_record(&text, in);
   if (len < 0) {
+    if (rules.record_kept_in_end) {
+      // the last record stays: out of the buffer that is about to go
+      keep_record_outside(in->buf_start, in->buf_size);
+      keep_record_outside(in->spill_buf, in->spill_size);
+      return 1;
+    }
     record_from_input = true;
     install_record(no_text, 0);
     return 1;
   }
   record_text = text;
-  if (!suppress_record_count) count_record();
+  if (suppress_record_count != 1) count_record();
   record_from_input = true;
   install_record(text, static_cast<size_t>(len));
   return 0;
@@ -172,7 +203,8 @@ node *getline_op(node *tree) {
     in = redir_input(r);
     if (in == nullptr) return temp_number(-1);
     token = redir_token_of(r);
-    suppress_record_count = 1;
+    // a command's records count in NR where the dialect says so
+    suppress_record_count = rules.command_getline_counts_nr && tree->right->kind == N_in_command ? COUNT_NR_ONLY : 1;
   }
   node *result;
   if (tree->left == nullptr) {
@@ -200,7 +232,7 @@ node *getline_op(node *tree) {
     if (len < 0) {
       result = temp_number(0);
     } else {
-      if (!suppress_record_count) count_record();
+      if (suppress_record_count != 1) count_record();
       node *old = *slot;
       *slot = new_string(text, static_cast<size_t>(len));
       pending_release = old;

@@ -48,6 +48,12 @@ extern int suppress_record_count;
 // null when the main input is used up.
 inbuf *nextfile();
 
+// The value of a command-line assignment (-v, and operands where the dialect
+// decodes them): escapes decoded as in a string constant of the program; a
+// '"' stands for itself, and so does a backslash ending the text.  It compares
+// as a number where it looks like one, as a field does.
+node *assignment_value(const char *text);
+
 // Stop reading the current main input as if it ended here: it is closed and
 // $0 becomes the empty record, and the next read of main input (the main
 // loop's or a plain getline's) opens the next operand.  Does nothing when no

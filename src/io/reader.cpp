@@ -12,6 +12,7 @@
 #include "io/fields.h"
 #include "io/input.h"
 #include "io/io_internal.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "regex/regex.h"
 #include "value/diag.h"
@@ -221,7 +222,7 @@ static ptrdiff_t read_long_record(const char **text, inbuf *in, const long_separ
       in->read_pos = data_end;
       if (found) break;  // the separator ends the input
       if (avail == 0) return -1;
-      warn("record not terminated");
+      if (rules.unterminated_warning) warn("record not terminated");
       *data_end = '\0';
       *text = start;
       return static_cast<ptrdiff_t>(avail);
@@ -347,7 +348,7 @@ ptrdiff_t read_record(const char **text, inbuf *in) {
         rec_end = data_end - 1;
       else
         pair_straddles = true;  // drop the spill buffer's last byte
-    } else {
+    } else if (rules.unterminated_warning) {
       warn("record not terminated");
     }
   }

@@ -9,9 +9,11 @@
 #include <cstring>
 
 #include "interp/interp.h"
+#include "io/command_pipes.h"
 #include "io/input.h"
 #include "io/io_internal.h"
 #include "io/redirect.h"
+#include "main/dialect.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -78,8 +80,10 @@ static void open_redir(redir *r) {
       r->stream = stream_on(open_name(name, "a"), "a");
       if (r->stream != nullptr) r->suspended = false;
       break;
-    case RF_WRITE | RF_PIPE: r->stream = pipe_open(name); break;
-    case RF_READ | RF_PIPE: r->input = inbuf_open(pipe_open_input(name), name); break;
+    case RF_WRITE | RF_PIPE: r->stream = rules.real_pipes ? command_pipe_open(name) : pipe_open(name); break;
+    case RF_READ | RF_PIPE:
+      r->input = inbuf_open(rules.real_pipes ? command_pipe_start(name, false) : pipe_open_input(name), name);
+      break;
     case RF_READ | RF_FILE:
       // "-" is standard input in every mode, as it is for an input operand
       if (strcmp(name, "-") == 0) {
@@ -230,12 +234,25 @@ static int close_input(redir *r) {
   return status;
 }
 
+// set by redir_close: the close failed (for a command: our side of it, not its status)
+static bool close_failed = false;
+
 int redir_close(redir *r) {
   int status = 0;
+  close_failed = false;
   bool told = false;
   errno = 0;
   closings++;
-  if (r->kind_flags == (RF_WRITE | RF_PIPE)) {
+  if ((r->kind_flags & RF_PIPE) && rules.real_pipes) {
+    // the command's own status, which is no failure of ours
+    int fd = r->stream != nullptr ? fileno(r->stream) : r->input != nullptr ? r->input->fd : -1;
+    int failed = r->stream != nullptr ? close_stream(r) : r->input != nullptr ? close_input(r) : 0;
+    if (failed != 0)
+      warn("pipe close of \"%s\" failed (%s).", r->target, strerror(errno));
+    status = command_pipe_wait(fd);
+    if (status == -1) status = failed;
+    close_failed = failed != 0 || status == -1;
+  } else if (r->kind_flags == (RF_WRITE | RF_PIPE)) {
     // the command runs after a flush of every stream: this one is gone by then
     FILE *f = r->stream;
     r->stream = nullptr;
@@ -249,9 +266,12 @@ int redir_close(redir *r) {
     status = -1;
     told = true;  // when it failed
   }
-  if (status != 0 && !told)
+  bool command_status = (r->kind_flags & RF_PIPE) && rules.real_pipes;
+  if (status != 0 && (told || !command_status)) close_failed = true;
+  if (status != 0 && !told && !command_status) {
     warn("%s close of \"%s\" failed (%s).", r->kind_flags & RF_PIPE ? "pipe" : "file", r->target,
          strerror(errno));
+  }
   if (r->newer != nullptr)
     r->newer->older = r->older;
   else
@@ -271,7 +291,7 @@ node *builtin_close(node *args) {
                            memcmp(r->target, value->string, value->string_length) == 0))
     r = r->older;
   release_temp(value);
-  if (r == nullptr) return temp_number(0);
+  if (r == nullptr) return temp_number(rules.close_exit_status ? -1 : 0);
   return temp_number(redir_close(r));
 }
 
@@ -330,7 +350,8 @@ int close_all_redirs() {
   for (redir *r = redir_list; r != nullptr; r = next) {
     next = r->older;
     if (r->stream != nullptr) {
-      if (redir_close(r) != 0) failures++;
+      redir_close(r);
+      if (close_failed) failures++;
     } else if (r->input != nullptr) {
       if (close_input(r) != 0) failures++;
     }

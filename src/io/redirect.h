@@ -52,7 +52,7 @@ inbuf *redir_input_now(redir_token &t);
 inbuf *redir_input(redir *r);
 
 // Open name with mode "r", "w" (create, truncate) or "a" (create, append),
-// permission 0666 before the umask.  Unless in strict mode, "/dev/stdin",
+// permission 0666 before the umask.  As the dialect says, "/dev/stdin",
 // "/dev/stdout", "/dev/stderr" and "/dev/fd/N" give descriptors 0, 1, 2 and N
 // (-1 when N is no number or no open descriptor).  Returns a descriptor or -1.
 int open_name(const char *name, const char *mode);

@@ -8,15 +8,17 @@
 #include <cstring>
 
 #include "io/redirect.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 
 // The descriptor a special name stands for: 0 or more, -1 for a /dev/fd/ name
 // that is not a descriptor number, -2 for a name that is not special.
 static int special_descriptor(const char *name) {
+  if (rules.special_files == dev_names::none) return -2;
   if (strcmp(name, "/dev/stdin") == 0) return 0;
   if (strcmp(name, "/dev/stdout") == 0) return 1;
   if (strcmp(name, "/dev/stderr") == 0) return 2;
-  if (strncmp(name, "/dev/fd/", 8) == 0) {
+  if (rules.special_files == dev_names::all && strncmp(name, "/dev/fd/", 8) == 0) {
     int n;
     if (sscanf(name + 8, "%d", &n) == 1 && n >= 0) return n;
     return -1;
@@ -24,15 +26,14 @@ static int special_descriptor(const char *name) {
   return -2;
 }
 
-bool is_special_name(const char *name) { return !strict_mode && special_descriptor(name) != -2; }
+bool is_special_name(const char *name) { return special_descriptor(name) != -2; }
 
 int open_name(const char *name, const char *mode) {
-  if (!strict_mode) {
-    int fd = special_descriptor(name);
+  if (int fd = special_descriptor(name); fd != -2) {
     if (fd == -1) errno = EBADF;
     // a descriptor that is not open cannot be used either
     if (fd >= 0 && fcntl(fd, F_GETFD) == -1) fd = -1;
-    if (fd != -2) return fd;
+    return fd;
   }
   int flags;
   switch (mode[0]) {

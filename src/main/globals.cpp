@@ -1,7 +1,6 @@
 // Process-wide state shared by every subsystem.
 #include "main/globals.h"
 
-bool strict_mode = false;
 const char *invocation_name = "yawk";
 size_t current_source_line = 0;
 const char *current_source_file = nullptr;

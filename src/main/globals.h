@@ -7,9 +7,6 @@
 
 struct node;
 
-// true when invoked under the name "awk": the extensions are off
-extern bool strict_mode;
-
 // the first argument word, exactly as typed
 extern const char *invocation_name;
 

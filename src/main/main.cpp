@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "main/dialect.h"
 #include "interp/interp.h"
 #include "io/csv.h"
 #include "io/fields.h"
@@ -47,7 +48,7 @@ static void write_usage(FILE *to) {
 
 struct help_line {
   const char *text;
-  bool not_in_strict;
+  bool version_option;  // shown only where -V exists
 };
 constexpr help_line help_lines[] = {
     {"options:\n", false},
@@ -58,11 +59,12 @@ constexpr help_line help_lines[] = {
     {"  -V            write the version line and a notice to standard error\n", true},
     {"  --csv         read the input as CSV: quoted fields, records spanning lines\n", false},
     {"  --            end of the options\n", false},
+    {"  --posix       the POSIX dialect (also chosen by POSIXLY_CORRECT in the environment)\n", false},
     {"  --version     write the version line and exit\n", false},
     {"  --help        write this text and exit\n", false},
 };
 
-// A long option: --version and --help end the run at once, --csv is taken; the others are errors.
+// A long option other than --posix: --version and --help end the run at once, --csv is taken; the others are errors.
 static void long_option(const char *name) {
   if (strcmp(name, "version") == 0) {
     fputs(version_line, stdout);
@@ -71,16 +73,12 @@ static void long_option(const char *name) {
   if (strcmp(name, "help") == 0) {
     write_usage(stdout);
     for (const help_line &line : help_lines)
-      if (!(strict_mode && line.not_in_strict)) fputs(line.text, stdout);
+      if (!line.version_option || rules.version_option) fputs(line.text, stdout);
     exit(fflush(stdout) == 0 ? 0 : 1);
   }
   if (strcmp(name, "csv") == 0) {
     csv_mode = true;
     return;
-  }
-  if (strcmp(name, "posix") == 0) {
-    fprintf(stderr, "%s: option `--%s' is not yet supported\n", invocation_name, name);
-    exit(11);
   }
   fprintf(stderr, "%s: unrecognized option `--%s'\n", invocation_name, name);
   print_usage();
@@ -99,43 +97,21 @@ struct early_assignment {
   const char *value;  // escapes not yet decoded
 };
 
-// The value of a command-line assignment: its escapes decoded as in a string
-// constant of the program.  A '"' stands for itself, and so does a backslash
-// ending the text.
-static node *decoded_value(const char *text) {
-  std::string quoted;
-  for (const char *p = text; *p != '\0'; p++) {
-    if (*p == '\\' && p[1] != '\0') {
-      quoted += p[0];
-      quoted += p[1];
-      p++;
-    } else if (*p == '\\') {
-      quoted += "\\\\";
-    } else if (*p == '"') {
-      quoted += "\\\"";
-    } else {
-      quoted += *p;
-    }
-  }
-  quoted += '"';
-  return new_string(quoted.c_str(), DECODE_CONSTANT);
-}
-
-// -F: FS becomes the whole argument, decoded; strict mode reads "t" as a tab.
+// -F: FS becomes the whole argument, decoded; "t" is a tab where the dialect says so.
 // -v name=value: the variable gets the decoded value, which compares as a
 // number where it looks like one, as a field does.
 static void make_assignment(const early_assignment &a) {
   node *var = FS_var;
   const char *text = a.value;
   if (a.field_separator) {
-    if (strict_mode && strcmp(text, "t") == 0) text = "\\t";
+    if (rules.dash_t_is_tab && strcmp(text, "t") == 0) text = "\\t";
   } else {
     const keyword *k = find_keyword(a.name.c_str());
-    if (k != nullptr && !(strict_mode && k->not_in_strict))
+    if (k != nullptr && !(k->not_in_strict && !rules.case_functions))
       fatal_error("-v: `%s' is a keyword, not a variable", a.name.c_str());
     var = variable_node(a.name.c_str());
   }
-  node *value = decoded_value(text);
+  node *value = assignment_value(text);
   node **slot = get_lvalue(var, true);
   *slot = value;
   drop_ref();
@@ -260,11 +236,10 @@ static void catch_ending_signals() {
 
   const char *base = strrchr(invocation_name, '/');
   base = base ? base + 1 : invocation_name;
-  const char *options = "F:f:v=V";
-  if (strcmp(base, "awk") == 0) {
-    strict_mode = true;
-    options = "F:f:v=";
-  }
+  bool awk_name = strcmp(base, "awk") == 0;
+  bool posix = getenv("POSIXLY_CORRECT") != nullptr;
+  choose_dialect(awk_name, posix);
+  const char *options = awk_name ? "F:f:v=" : "F:f:v=V";
   std::vector<early_assignment> assignments;
   int c;
   while ((c = scan_option(argc, argv, options)) != -1) {
@@ -282,10 +257,28 @@ static void catch_ending_signals() {
           fprintf(stderr, "%s", version_line);
         }
         break;
-      case LONG_OPTION: long_option(optarg_); break;
+      case LONG_OPTION:
+        if (strcmp(optarg_, "posix") == 0)
+          posix = true;
+        else
+          long_option(optarg_);
+        break;
       case 'V': print_notice(); break;
       default: break;  // the scanner has spoken
     }
+  }
+  choose_dialect(awk_name, posix);
+  if (!rules.filename_in_begin) {
+    node **slot = get_lvalue(FILENAME_var, true);
+    *slot = null_string_node;
+    drop_ref();
+  }
+  // where IGNORECASE means nothing it is a name like any other, uninitialized
+  if (!rules.preset_ignorecase) {
+    node **slot = get_lvalue(IGNORECASE_var, true);
+    *slot = null_string_node;
+    drop_ref();
+    IGNORECASE_var = nullptr;
   }
   if (last_program_file == -1) {
     if (optind_ >= argc) print_usage();

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "builtin/builtin.h"
+#include "main/dialect.h"
 #include "parse/lex.h"
 #include "parse/parse.h"
 #include "parse/symtab.h"
@@ -38,6 +39,12 @@ static node *add_statement(node *seq, node *stmt) {
   if (seq == nullptr) return stmt;
   if (seq->kind != N_stmt_chain) seq = build_node(seq, N_stmt_chain, nullptr);
   return list_append(seq, build_node(stmt, N_stmt_chain, nullptr));
+}
+
+// +x: the operand itself, or where the dialect says so its number (-(-x))
+static node *unary_plus(node *operand) {
+  if (!rules.unary_plus_numeric) return operand;
+  return build_node(build_node(operand, N_negate, nullptr), N_negate, nullptr);
 }
 
 // the symbol of a name the lexer handed over; the text is not kept
@@ -427,7 +434,7 @@ arith_expr
   | arith_expr '+' arith_expr { $$ = build_node($1, N_add, $3); }
   | arith_expr '-' arith_expr { $$ = build_node($1, N_subtract, $3); }
   | '-' arith_expr %prec UNARY { $$ = build_node($2, N_negate, nullptr); }
-  | '+' arith_expr %prec UNARY { $$ = $2; }
+  | '+' arith_expr %prec UNARY { $$ = unary_plus($2); }
   ;
 
 maybe_lvalue

@@ -14,7 +14,7 @@ struct keyword {
   const char *name;
   uint16_t kind;
   int token;
-  bool not_in_strict;  // an ordinary name while strict_mode is set
+  bool not_in_strict;  // an ordinary name in a dialect without the case functions
   builtin_fn routine;  // built-in functions only
 };
 
@@ -22,7 +22,7 @@ struct keyword {
 extern const keyword keyword_table[];
 extern const size_t keyword_count;
 
-// The keyword spelled name (exact, case-sensitive), or null; strict mode is
+// The keyword spelled name (exact, case-sensitive), or null; the dialect is
 // not consulted here.
 const keyword *find_keyword(const char *name);
 
@@ -60,7 +60,7 @@ bool lexer_at_end();
 void lexer_reset();
 
 // An open stream for the program source name: "-" is standard input; in
-// strict mode the file itself; otherwise names with "/", "\\" or ":" are
+// a dialect without AWKPATH the file itself; otherwise names with "/", "\\" or ":" are
 // opened directly (special /dev/ names included), others along AWKPATH (or
 // INIT, or "."; elements ";"-separated), then as given.  Null when it cannot
 // be opened, with errno telling why.

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "parse/grammar.hpp"
 #include "parse/lex.h"
@@ -285,7 +286,7 @@ static int scan_name(char *start) {
   name[len] = '\0';
   lex_pos = p;
   const keyword *k = find_keyword(name);
-  if (k != nullptr && !(strict_mode && k->not_in_strict)) {
+  if (k != nullptr && !(k->not_in_strict && !rules.case_functions)) {
     free(name);
     if (k->token == LEX_BUILTIN)
       token_value.routine = k->routine;
@@ -340,7 +341,7 @@ static int scan_operator(char c) {
       if (next_is('=')) return token_with_value(ASSIGNOP, N_store_subtract);
       if (next_is('-')) return token_with_value(DECREMENT, 0);
       char *minus = lex_pos - 1;
-      if (is_digit(*lex_pos) || *lex_pos == '.') {
+      if (rules.signed_number_tokens && (is_digit(*lex_pos) || *lex_pos == '.')) {
         char before = minus == line_start ? ' ' : minus[-1];
         if (before == ' ' || before == '\t' || before == ',' || before == '\n')
           return scan_number(minus);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "main/dialect.h"
 #include "io/redirect.h"
 #include "main/globals.h"
 #include "parse/lex.h"
@@ -38,7 +39,7 @@ static FILE *open_direct(const char *name) {
 
 FILE *open_source(const char *name) {
   if (strcmp(name, "-") == 0) return stdin;
-  if (strict_mode) return fopen(name, "r");
+  if (!rules.awkpath) return fopen(name, "r");
   if (search_path == nullptr) search_path = decide_search_path();
   if (strpbrk(name, "/\\:") != nullptr) return open_direct(name);
   // candidates grow as needed: no element or name is too long to try

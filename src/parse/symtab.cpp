@@ -34,6 +34,70 @@ unsigned symbol_hash(const char *text, size_t n, unsigned size) {
   return static_cast<unsigned>(wide) % size;
 }
 
+/*
+** The buckets are the table of record; lookups go through an index beside
+** them (open addressing over a 64-bit hash of the name), each slot holding
+** the newest entry of its name, so that a program with very many names does
+** not walk long chains.
+*/
+struct index_slot {
+  uint64_t hash;
+  node *entry;  // null: empty
+};
+static index_slot *index_slots = nullptr;
+static size_t index_mask = 0;
+static size_t index_used = 0;
+
+static uint64_t name_key(const char *s, size_t n) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (size_t i = 0; i < n; i++) h = (h ^ static_cast<unsigned char>(s[i])) * 0x100000001b3ULL;
+  return h ^ (h >> 29);
+}
+
+static bool same_name(const node *e, const char *name, size_t len) {
+  return e->name_length == len && memcmp(e->entry_name, name, len) == 0;
+}
+
+// the slot of name, or the empty slot where it would go
+static index_slot *index_probe(const char *name, size_t len, uint64_t h) {
+  for (size_t i = h & index_mask;; i = (i + 1) & index_mask) {
+    index_slot *s = &index_slots[i];
+    if (s->entry == nullptr || (s->hash == h && same_name(s->entry, name, len))) return s;
+  }
+}
+
+static void index_grow() {
+  size_t old_n = index_slots ? index_mask + 1 : 0, n = old_n ? old_n * 2 : 256;
+  index_slot *old = index_slots;
+  index_slots = static_cast<index_slot *>(alloc_or_die(n * sizeof(index_slot), "install"));
+  memset(index_slots, 0, n * sizeof(index_slot));
+  index_mask = n - 1;
+  for (size_t i = 0; i < old_n; i++) {
+    if (old[i].entry == nullptr) continue;
+    size_t j = old[i].hash & index_mask;
+    while (index_slots[j].entry != nullptr) j = (j + 1) & index_mask;
+    index_slots[j] = old[i];
+  }
+  free(old);
+}
+
+// Take the slot of a name out, moving later members of its cluster back.
+static void index_erase(index_slot *gone) {
+  size_t i = static_cast<size_t>(gone - index_slots);
+  index_used--;
+  for (size_t j = i;;) {
+    index_slots[i].entry = nullptr;
+    for (;;) {
+      j = (j + 1) & index_mask;
+      if (index_slots[j].entry == nullptr) return;
+      size_t home = index_slots[j].hash & index_mask;
+      if (i <= j ? (home <= i || home > j) : (home <= i && home > j)) break;
+    }
+    index_slots[i] = index_slots[j];
+    i = j;
+  }
+}
+
 node *install(const char *name, node *symbol) {
   size_t len = name_length(name);
   unsigned bucket = symbol_hash(name, len, SYMBOL_TABLE_SIZE);
@@ -46,33 +110,45 @@ node *install(const char *name, node *symbol) {
   memcpy(entry->entry_name, name, len);
   entry->entry_name[len] = '\0';
   symbol->var_name = entry->entry_name;
+
+  if (index_slots == nullptr || (index_used + 1) * 2 > index_mask + 1) index_grow();
+  uint64_t h = name_key(name, len);
+  index_slot *s = index_probe(name, len, h);
+  if (s->entry == nullptr) {
+    s->hash = h;
+    index_used++;
+  }
+  s->entry = entry;  // the newest of its name
   return symbol;
 }
 
-// the link that points at the newest entry named name (null when none)
-static node **find_entry(const char *name) {
+// the newest entry named name (null when none)
+static node *find_entry(const char *name) {
   size_t len = name_length(name);
-  if (len == 0) return nullptr;
-  node **link = &symbol_table[symbol_hash(name, len, SYMBOL_TABLE_SIZE)];
-  for (; *link != nullptr; link = &(*link)->hash_next) {
-    node *e = *link;
-    if (e->name_length == len && e->entry_name[0] == name[0] &&
-        memcmp(e->entry_name, name, len) == 0)
-      return link;
-  }
-  return nullptr;
+  if (len == 0 || index_slots == nullptr) return nullptr;
+  return index_probe(name, len, name_key(name, len))->entry;
 }
 
 node *find_symbol(const char *name) {
-  node **link = find_entry(name);
-  return link ? (*link)->symbol : nullptr;
+  node *e = find_entry(name);
+  return e ? e->symbol : nullptr;
 }
 
 void remove_symbol(node *sym, bool free_name) {
   char *name = sym->param_name;
-  if (node **link = find_entry(name)) {
-    node *e = *link;
+  if (node *e = find_entry(name)) {
+    size_t len = e->name_length;
+    node **link = &symbol_table[symbol_hash(name, len, SYMBOL_TABLE_SIZE)];
+    while (*link != e) link = &(*link)->hash_next;
     *link = e->hash_next;
+    // the next older entry of the name, if any, becomes the one found
+    node *older = e->hash_next;
+    while (older != nullptr && !same_name(older, name, len)) older = older->hash_next;
+    index_slot *s = index_probe(name, len, name_key(name, len));
+    if (older != nullptr)
+      s->entry = older;
+    else
+      index_erase(s);
     if (e->symbol->var_name == e->entry_name) e->symbol->var_name = nullptr;
     free(e->entry_name);
     recycle_node(e);

@@ -6,13 +6,15 @@ unsigned rx_accel_off = 0;
 namespace {
 
 // failed positions after which a search goes to the DFA
-constexpr size_t PLAIN_TRIES = 4;
+constexpr size_t PLAIN_TRIES = 16;
 
 rx_skip skip_for(const rx_pattern *p, const rx_accel *a) {
   rx_skip k;
   if (!(rx_accel_off & RX_NO_LITERAL) && !a->literal.bytes.empty() &&
       a->literal.max_offset != SIZE_MAX) {
     k.literal = &a->literal;
+  } else if (a->start_exact && a->start_byte >= 0) {
+    k.only_byte = a->start_byte;
   } else if (p->fastmap && p->fastmap_valid && p->null_match != 1 && p->fastmap_byte >= 0) {
     k.only_byte = p->fastmap_byte;
     k.empty_at_end = p->null_match == 2;
@@ -54,7 +56,14 @@ rx_accel *rx_accel_of(rx_pattern *p) {
   if (p->accel == nullptr) {
     auto *a = new rx_accel;
     a->graph_ok = rx_build_graph(p, a->graph);
-    if (a->graph_ok) rx_find_literal(a->graph, p->fold_table, a->literal);
+    if (a->graph_ok) {
+      rx_find_literal(a->graph, p->fold_table, a->literal);
+      a->start_exact = rx_start_bytes(a->graph, a->start_map);
+      int count = 0;
+      for (int c = 0; c < 256; c++)
+        if (a->start_map[c]) count++, a->start_byte = c;
+      if (count != 1) a->start_byte = -1;
+    }
     p->accel = a;
   }
   return p->accel;
@@ -85,7 +94,11 @@ ptrdiff_t rx_accel_search(rx_pattern *p, const char *text, size_t len, size_t st
     size_t resume = from;
     ptrdiff_t at = RX_BUDGET_SPENT;
     if (!(rx_accel_off & RX_NO_TRIES))
-      at = rx_plain_search_for(p, text, len, from, last - from, regs, PLAIN_TRIES, &resume);
+      at = a->start_exact
+               ? rx_plain_search_for(p, text, len, from, last - from, regs, PLAIN_TRIES, &resume,
+                                     a->start_map, 0, a->start_byte)
+               : rx_plain_search_for(p, text, len, from, last - from, regs, PLAIN_TRIES, &resume,
+                                     p->fastmap, p->null_match, p->fastmap ? p->fastmap_byte : -1);
     if (at != RX_BUDGET_SPENT) return at;
     from = resume;
     if (a->leftmost == nullptr) a->leftmost = rx_dfa_new(&a->graph, true, skip_for(p, a));

@@ -54,6 +54,13 @@ struct rx_graph {
 // Build g from p's code; false when the code holds something unknown.
 bool rx_build_graph(const rx_pattern *p, rx_graph &g);
 
+// Whether the assertion with opcode op holds between the two contexts.
+bool rx_assertion_holds(uint8_t op, uint8_t prev, uint8_t next);
+
+// Set map[c] for each byte c a match can begin with; true when no match can
+// be empty (then a match begins only at such a byte).
+bool rx_start_bytes(const rx_graph &g, char map[256]);
+
 inline rx_context context_of(unsigned char c) {
   return c == '\n' ? ctx_newline : word_table.is_word[c] ? ctx_word : ctx_other;
 }
@@ -107,6 +114,9 @@ struct rx_accel {
   rx_graph graph;
   bool graph_ok = false;
   rx_literal literal;
+  char start_map[256];       // with start_exact: the bytes a match begins with
+  bool start_exact = false;  // no match is empty
+  int start_byte = -1;       // with start_exact: the only byte in start_map
   rx_dfa *exists = nullptr;
   rx_dfa *leftmost = nullptr;
   bool exists_failed = false;
@@ -137,7 +147,9 @@ ptrdiff_t rx_plain_search(rx_pattern *p, const char *text, size_t len, size_t st
 // The same, giving up after `budget` positions have failed: then RX_BUDGET_SPENT,
 // with *resume the next position to try.
 constexpr ptrdiff_t RX_BUDGET_SPENT = -3;
+// map, null_match and only stand for the fastmap's.
 ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_t start,
-                              size_t range, rx_registers *regs, size_t budget, size_t *resume);
+                              size_t range, rx_registers *regs, size_t budget, size_t *resume,
+                              const char *map, int null_match, int only);
 
 #endif

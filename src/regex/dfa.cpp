@@ -23,6 +23,7 @@ enum edge_kind : uint8_t {
 
 struct dfa_edge {
   uint32_t target;  // state index
+  uint32_t groups;  // the target's
   uint8_t kind;
   uint32_t matched;
   uint32_t map_from, map_count;
@@ -62,20 +63,6 @@ struct rx_dfa {
 
 namespace {
 
-bool holds(uint8_t op, uint8_t prev, uint8_t next) {
-  bool pw = prev == ctx_word, nw = next == ctx_word;
-  switch (op) {
-    case op_line_start: return prev == ctx_edge || prev == ctx_newline;
-    case op_line_end: return next == ctx_edge || next == ctx_newline;
-    case op_text_start: return prev == ctx_edge;
-    case op_text_end: return next == ctx_edge;
-    case op_word_start: return nw && !pw;
-    case op_word_end: return pw && !nw;
-    case op_word_boundary: return prev == ctx_edge || next == ctx_edge || pw != nw;
-    case op_not_word_boundary: return prev != ctx_edge && next != ctx_edge && pw == nw;
-    default: return false;
-  }
-}
 
 // Add the byte steps reached from seeds (under the two contexts) to d.closure;
 // true when the end of the code is reached.
@@ -93,7 +80,7 @@ bool close(rx_dfa &d, const uint32_t *seeds, size_t n, uint8_t prev, uint8_t nex
       case step_byte: d.closure.push_back(at); break;
       case step_split: d.stack.push_back(s.alt); d.stack.push_back(s.next); break;
       case step_jump: d.stack.push_back(s.next); break;
-      case step_assert: if (holds(s.op, prev, next)) d.stack.push_back(s.next); break;
+      case step_assert: if (rx_assertion_holds(s.op, prev, next)) d.stack.push_back(s.next); break;
       case step_match: matched = true; break;
       default: break;
     }
@@ -211,7 +198,7 @@ uint32_t make_transition(rx_dfa &d, uint32_t si, unsigned c) {
   uint8_t next = g.has_assert ? context_of(byte) : ctx_edge;
   int32_t matched = close_groups(d, st, next);
   if (matched >= 0 && !d.grouped) {
-    d.edges.push_back({0, edge_match, 0, 0, 0});
+    d.edges.push_back({0, 0, edge_match, 0, 0, 0});
     return d.trans[si * d.classes + c] = SLOW | static_cast<uint32_t>(d.edges.size() - 1);
   }
   size_t considered = matched >= 0 ? static_cast<size_t>(matched) : d.bounds.size() - 1;
@@ -255,7 +242,7 @@ uint32_t make_transition(rx_dfa &d, uint32_t si, unsigned c) {
   } else {
     uint32_t from = static_cast<uint32_t>(d.maps.size());
     if (kind & edge_remap) d.maps.insert(d.maps.end(), d.map.begin(), d.map.end());
-    d.edges.push_back({target, kind, static_cast<uint32_t>(matched), from,
+    d.edges.push_back({target, t.groups, kind, static_cast<uint32_t>(matched), from,
                        static_cast<uint32_t>(d.maps.size() - from)});
     entry = SLOW | static_cast<uint32_t>(d.edges.size() - 1);
   }
@@ -328,6 +315,7 @@ ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from
   uint8_t prev = from == 0 || !g.has_assert ? ctx_edge : context_of(t[from - 1]);
   uint32_t s = idle_state(*d, prev);
   if (s == UNKNOWN) return RX_GAVE_UP;
+  uint32_t at = s * classes;  // the current state's first transition
   size_t pos = from;
   ptrdiff_t best = -1;
   size_t groups = 0;
@@ -347,20 +335,20 @@ ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from
         pos = to;
         s = idle_state(*d, g.has_assert ? context_of(t[pos - 1]) : ctx_edge);
         if (s == UNKNOWN) return RX_GAVE_UP;
+        at = s * classes;
       }
     }
     size_t limit = len;
-    if (d->states[s].starting && last_start < len) limit = last_start + 1;
+    if (last_start < len && d->states[at / classes].starting) limit = last_start + 1;
     const uint32_t *trans = d->trans.data();
-    uint32_t at = s * classes;
     while (pos < limit) {
       uint32_t v = trans[at + cls[t[pos]]];
       if (v & SLOW) break;
       at = v;
       pos++;
     }
-    s = at / classes;
     if (pos == limit) {
+      s = at / classes;
       if (pos == len) {
         int32_t m = at_end(*d, s);
         if (m < 0) return grouped ? best : 0;
@@ -369,18 +357,19 @@ ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from
       }
       s = twin_of(*d, s);  // past the last position a match may begin at
       if (s == UNKNOWN) return RX_GAVE_UP;
+      at = s * classes;
       continue;
     }
     unsigned c = cls[t[pos]];
     uint32_t v = trans[at + c];
     if (v == UNKNOWN) {
-      v = make_transition(*d, s, c);
+      v = make_transition(*d, at / classes, c);
       if (v == UNKNOWN) return RX_GAVE_UP;
-    }
-    if (!(v & SLOW)) {
-      s = v / classes;
-      pos++;
-      continue;
+      if (!(v & SLOW)) {
+        at = v;
+        pos++;
+        continue;
+      }
     }
     const dfa_edge &e = d->edges[v & ~SLOW];
     if (e.kind & edge_match) {
@@ -392,8 +381,8 @@ ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from
       const uint32_t *map = d->maps.data() + e.map_from;
       for (uint32_t i = 0; i < e.map_count; i++) starts[i] = starts[map[i]];
     }
-    s = e.target;
-    groups = d->states[s].groups;
+    at = e.target * classes;
+    groups = e.groups;
     pos++;
     if (e.kind & edge_dead) return grouped ? best : 0;
     if (e.kind & edge_idle) idle = true;

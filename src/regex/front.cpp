@@ -2,7 +2,9 @@
 #include <cstring>
 #include <string>
 
+#include "main/dialect.h"
 #include "main/globals.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -34,8 +36,15 @@ rx_pattern *make_regexp(node *value, bool fold) {
   p->code = static_cast<unsigned char *>(alloc_or_die(8, "make_regexp"));
   p->code_size = 8;
   p->fastmap = static_cast<char *>(alloc_or_die(256, "make_regexp"));
-  p->fold_table = fold && !strict_mode ? case_fold_table : nullptr;
+  p->fold_table = fold && rules.ignorecase ? case_fold_table : nullptr;
   node *s = string_of(value);
+  if (rules.ere_regex) {
+    const char *err = nullptr;
+    p->ere = ere_compile(s->string, s->string_length, p->fold_table != nullptr, err);
+    if (p->ere == nullptr) fatal_error("%s: /%s/", err, s->string);
+    release_temp(value);
+    return p;
+  }
   if (const char *err = rx_compile(s->string, s->string_length, p)) {
     // a generated expression can be huge: its start is enough to find it
     constexpr int SHOWN = 200;
@@ -55,6 +64,11 @@ static int hex_digit(unsigned char c) {
 }
 
 rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
+  if (rules.ere_regex) {  // the ERE translation decodes the escapes itself
+    size_t n = 0;
+    while (n < len && text[n] != '/') n += text[n] == '\\' && n + 1 < len ? 2 : 1;
+    return make_regexp(temp_string(text, n), fold);
+  }
   std::string out;
   out.reserve(len);
   size_t i = 0;
@@ -84,7 +98,8 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
       case 'x': byte = 0; break;
       default: byte = -1; break;
     }
-    bool keep = byte == -1 || (strict_mode && (d == 'a' || d == 'v' || d == 'x'));
+    bool keep = byte == -1 || (!rules.bell_vtab_escape && (d == 'a' || d == 'v')) ||
+                (!rules.hex_escape && d == 'x');
     if (keep) {
       out += '\\';
       out += static_cast<char>(d);
@@ -107,7 +122,7 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
 }
 
 bool regex_fold_wanted() {
-  if (strict_mode || IGNORECASE_var == nullptr) return false;
+  if (!rules.ignorecase || IGNORECASE_var == nullptr) return false;
   node *v = IGNORECASE_var->held_value;
   if (v == nullptr) return false;
   double x;

@@ -230,3 +230,53 @@ bool rx_build_graph(const rx_pattern *p, rx_graph &g) {
   make_classes(g);
   return true;
 }
+
+bool rx_assertion_holds(uint8_t op, uint8_t prev, uint8_t next) {
+  bool pw = prev == ctx_word, nw = next == ctx_word;
+  switch (op) {
+    case op_line_start: return prev == ctx_edge || prev == ctx_newline;
+    case op_line_end: return next == ctx_edge || next == ctx_newline;
+    case op_text_start: return prev == ctx_edge;
+    case op_text_end: return next == ctx_edge;
+    case op_word_start: return nw && !pw;
+    case op_word_end: return pw && !nw;
+    case op_word_boundary: return prev == ctx_edge || next == ctx_edge || pw != nw;
+    case op_not_word_boundary: return prev != ctx_edge && next != ctx_edge && pw == nw;
+    default: return false;
+  }
+}
+
+bool rx_start_bytes(const rx_graph &g, char map[256]) {
+  memset(map, 0, 256);
+  bool empty = false;
+  std::vector<uint8_t> seen(g.steps.size());
+  std::vector<uint32_t> stack;
+  int contexts = g.has_assert ? 4 : 1;
+  for (int prev = 0; prev < contexts; prev++)
+    for (int next = 0; next < contexts; next++) {
+      std::fill(seen.begin(), seen.end(), 0);
+      stack.assign(1, g.entry);
+      while (!stack.empty()) {
+        uint32_t at = stack.back();
+        stack.pop_back();
+        if (seen[at]) continue;
+        seen[at] = 1;
+        const rx_step &s = g.steps[at];
+        switch (s.kind) {
+          case step_byte:
+            for (unsigned c = 0; c < 256; c++)
+              if (g.sets[s.set].has(c)) map[c] = 1;
+            break;
+          case step_split: stack.push_back(s.alt); stack.push_back(s.next); break;
+          case step_jump: stack.push_back(s.next); break;
+          case step_assert:
+            if (rx_assertion_holds(s.op, static_cast<uint8_t>(prev), static_cast<uint8_t>(next)))
+              stack.push_back(s.next);
+            break;
+          case step_backref: memset(map, 1, 256); empty = true; break;
+          default: empty = true; break;
+        }
+      }
+    }
+  return !empty;
+}

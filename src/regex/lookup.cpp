@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "regex/accel.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -14,10 +16,12 @@
 void rx_release(rx_pattern *p) {
   free(p->code);
   free(p->fastmap);
+  ere_free(p->ere);
   rx_accel_free(p->accel);
   p->code = nullptr;
   p->fastmap = nullptr;
   p->accel = nullptr;
+  p->ere = nullptr;
 }
 
 void rx_free(rx_pattern *p) {
@@ -27,7 +31,7 @@ void rx_free(rx_pattern *p) {
 }
 
 rx_pattern *constant_pattern(node *re) {
-  if (strict_mode) return re->pattern;
+  if (!rules.ignorecase) return re->pattern;
   uint32_t fold = regex_fold_wanted() ? 1 : 0;
   if (fold != re->ref_count) {
     rx_pattern *old = re->pattern;
@@ -51,7 +55,7 @@ static cached_regex regex_cache[REGEX_CACHE_SIZE];
 static int regex_cache_next = 0;
 
 void lease_pattern(node *value, regex_lease &lease) {
-  bool fold = !strict_mode && regex_fold_wanted();
+  bool fold = regex_fold_wanted();
   string_of(value);
   lease.fold = fold;
   lease.length = value->string_length;

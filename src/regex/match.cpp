@@ -4,6 +4,7 @@
 
 #include "regex/accel.h"
 #include "regex/code.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/diag.h"
 
@@ -119,6 +120,7 @@ bool empty_pass(const failure_stack &s, const unsigned char *insn, const unsigne
 }  // namespace
 
 ptrdiff_t rx_match(rx_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs) {
+  if (p->ere != nullptr) return ere_match(p->ere, text, len, pos, regs);
   if (pos > len) return -1;
   failure_point local[LOCAL_FAILURE_POINTS];
   failure_stack stack{local, 0, LOCAL_FAILURE_POINTS};
@@ -307,6 +309,7 @@ static ptrdiff_t search_literal(rx_pattern *p, const char *text, size_t len, siz
 
 ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                     rx_registers *regs) {
+  if (p->ere != nullptr) return ere_search(p->ere, text, len, start, range, regs);
   if (start > len) return -1;
   if (range > len - start) range = len - start;
   const char *map = p->fastmap;
@@ -324,6 +327,7 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
 }
 
 bool rx_test(rx_pattern *p, const char *text, size_t len) {
+  if (p->ere != nullptr) return ere_search(p->ere, text, len, 0, len, nullptr) >= 0;
   const char *map = p->fastmap;
   if (map && !p->fastmap_valid) rx_compile_fastmap(p);
   if (map && p->literal_only) return search_literal(p, text, len, 0, len, nullptr) >= 0;
@@ -336,15 +340,15 @@ bool rx_test(rx_pattern *p, const char *text, size_t len) {
 
 ptrdiff_t rx_plain_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                           rx_registers *regs) {
-  return rx_plain_search_for(p, text, len, start, range, regs, SIZE_MAX, nullptr);
+  return rx_plain_search_for(p, text, len, start, range, regs, SIZE_MAX, nullptr, p->fastmap,
+                             p->null_match, p->fastmap ? p->fastmap_byte : -1);
 }
 
 ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_t start,
-                              size_t range, rx_registers *regs, size_t budget, size_t *resume) {
-  const char *map = p->fastmap;
+                              size_t range, rx_registers *regs, size_t budget, size_t *resume,
+                              const char *map, int null_match, int only) {
   const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
-  bool skip = map && p->null_match != 1;
-  int only = map ? p->fastmap_byte : -1;
+  bool skip = map && null_match != 1;
   size_t pos = start;
   for (;;) {
     if (skip && pos < len && range > 0 && !map[t[pos]]) {
@@ -359,7 +363,7 @@ ptrdiff_t rx_plain_search_for(rx_pattern *p, const char *text, size_t len, size_
       }
       range -= pos - from;
     }
-    if (skip && pos == len && p->null_match == 0) return -1;
+    if (skip && pos == len && null_match == 0) return -1;
     if (rx_match(p, text, len, pos, regs) >= 0) return static_cast<ptrdiff_t>(pos);
     if (range == 0) return -1;
     range--;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct node;
+struct ere_pattern;
 
 // A compiled pattern.  Matching rewrites parts of its code (loop jumps), so a
 // pattern must not be used by two searches at the same time.
@@ -24,6 +25,7 @@ struct rx_pattern {
   uint8_t literal_only;      // 1 when the code is one plain literal (no fold_table)
   struct rx_accel *accel;    // search accelerators, made at the first search; the
                              // creator leaves it null, rx_compile and rx_release free it
+  ere_pattern *ere;          // where the dialect wants POSIX EREs: the pattern, in place of code
 };
 
 // Match bounds: pair 0 is the whole match, pairs 1-9 the groups; -1 when unused.
@@ -71,7 +73,7 @@ bool rx_test(rx_pattern *p, const char *text, size_t len);
 ptrdiff_t rx_match(rx_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs);
 
 // A new pattern compiled from the string of value, folding case when fold is
-// set and not in strict mode.  Fatal "<message>: /<text>/" when it does not
+// set and the dialect folds.  Fatal "<message>: /<text>/" when it does not
 // compile.  Releases value when it is a temporary.  The caller owns the result.
 rx_pattern *make_regexp(node *value, bool fold);
 
@@ -79,8 +81,8 @@ rx_pattern *make_regexp(node *value, bool fold);
 // end; the text itself is left alone) and compile it with make_regexp.
 rx_pattern *regex_from_text(const char *text, size_t len, bool fold);
 
-// True when case folding is wanted now: IGNORECASE is installed, not in strict
-// mode, and its value is not 0 (converted from its string when that is current).
+// True when case folding is wanted now: IGNORECASE is installed, the dialect
+// honours it, and its value is not 0 (converted from its string when that is current).
 bool regex_fold_wanted();
 
 // Free a pattern made by make_regexp.

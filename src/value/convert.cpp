@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "value/diag.h"
 #include "value/value.h"
@@ -93,7 +94,7 @@ size_t decode_string_constant(char *text) {
         break;
       case 'a':
       case 'v':
-        if (strict_mode) {
+        if (!rules.bell_vtab_escape) {
           *out++ = '\\';
           *out++ = c;
         } else {
@@ -106,7 +107,7 @@ size_t decode_string_constant(char *text) {
       case 'r': *out++ = '\r'; break;
       case 't': *out++ = '\t'; break;
       case 'x':
-        if (strict_mode) {
+        if (!rules.hex_escape) {
           *out++ = '\\';
           *out++ = 'x';
         } else {

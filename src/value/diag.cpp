@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -28,7 +29,9 @@ void report_message(const char *label, const char *format, va_list args) {
   if (FILENAME_var != nullptr && FILENAME_var->held_value != nullptr) {
     node *name = FILENAME_var->held_value;
     if (name->flags & F_STRING) {
-      if (strcmp(name->string, "-") != 0) fprintf(stderr, ", file `%s'", name->string);
+      // (an empty name stands for none where FILENAME starts empty)
+      bool none = strcmp(name->string, "-") == 0 || (!rules.filename_in_begin && name->string_length == 0);
+      if (!none) fprintf(stderr, ", file `%s'", name->string);
     }
   }
   fputc('\n', stderr);

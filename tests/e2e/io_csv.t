@@ -59,14 +59,15 @@ d",e|e|
 0: ||
 END
 
-=== a last record without a newline is taken, with the usual warning
-args: yawk --csv '{ print NF ": " $2 }' data
-file data: "a,\"b\nc\""
+=== a last record without a newline is taken, with the usual warning (none in the POSIX dialect)
+sh: printf 'a,"b\nc"' > data; "$YAWK" --csv '{ print NF ": " $2 }' data; "$YAWK" --posix --csv '{ print NF ": " $2 }' data
 stdout: <<END
 2: b
 c
+2: b
+c
 END
-stderr~: yawk: warning: record not terminated\n.*
+stderr~: \S*yawk: warning: record not terminated\n, file `data'\n\n
 
 === a quote never closed is an error naming the file and the record; the records before it are processed
 args: yawk --csv '{ print NR ": " $1 } END { print "end" }' data

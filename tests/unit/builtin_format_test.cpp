@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main/dialect.h"
 #include "builtin/builtin.h"
 #include "main/globals.h"
 #include "value/node.h"
@@ -29,7 +30,7 @@ std::string sprintf_of(const std::vector<arg> &args) {
 struct FormatTest : ::testing::Test {
   void SetUp() override {
     if (null_string_node == nullptr) init_null_string_node();
-    strict_mode = false;
+    rules = default_dialect;
   }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main/dialect.h"
 #include "builtin/builtin.h"
 #include "builtin/random.h"
 #include "main/globals.h"
@@ -34,7 +35,7 @@ double number_result(node *v) {
 struct FunctionTest : ::testing::Test {
   void SetUp() override {
     if (null_string_node == nullptr) init_null_string_node();
-    strict_mode = false;
+    rules = default_dialect;
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "main/dialect.h"
 #include "io/fields.h"
 #include "io/input.h"
 #include "io_test_support.h"
@@ -16,10 +17,10 @@ struct FieldsTest : ::testing::Test {
   std::string input;  // the text of the record "read from input"
 
   void SetUp() override {
-    strict_mode = false;
+    rules = default_dialect;
     init_fields();
   }
-  void TearDown() override { strict_mode = false; }
+  void TearDown() override { rules = default_dialect; }
 
   void load(const std::string &text) {
     input = text;
@@ -176,7 +177,7 @@ TEST_F(FieldsTest, CaseFoldingOfRegexSeparators) {
   load("aXxb");
   EXPECT_EQ(all_fields(), (strings{"aX", "b"}));
   IGNORECASE_var->held_value = new_number(1);
-  strict_mode = true;
+  rules = strict_dialect;
   load("aXxb");
   EXPECT_EQ(all_fields(), (strings{"aX", "b"}));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "parse/lex.h"
 #include "parse/parse.h"
@@ -118,7 +119,7 @@ class ParseTree : public ::testing::Test {
   static void SetUpTestSuite() {
     if (null_string_node == nullptr) init_null_string_node();
   }
-  void TearDown() override { strict_mode = false; }
+  void TearDown() override { rules = default_dialect; }
 };
 
 // The pattern of the only main rule of "text\n".
@@ -336,9 +337,9 @@ TEST_F(ParseTree, FunctionDefinitions) {
 }
 
 TEST_F(ParseTree, StrictModeKeywords) {
-  strict_mode = true;
+  rules = strict_dialect;
   EXPECT_EQ(pattern_of("toupper(s) tolower"), "(concatenate (call toupper [s]) tolower)");
-  strict_mode = false;
+  rules = default_dialect;
   EXPECT_EQ(pattern_of("toupper(s) tolower"), "(concatenate (toupper [s]) (tolower -))");
 }
 

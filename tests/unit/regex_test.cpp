@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "regex/code.h"
 #include "regex/regex.h"
@@ -619,9 +620,9 @@ TEST(RegexSyntax, SetReturnsThePreviousWord) {
 // ---- front end ----
 
 struct strict_guard {
-  bool saved = strict_mode;
-  explicit strict_guard(bool on) { strict_mode = on; }
-  ~strict_guard() { strict_mode = saved; }
+  dialect_rules saved = rules;
+  explicit strict_guard(bool on) { rules = on ? strict_dialect : default_dialect; }
+  ~strict_guard() { rules = saved; }
 };
 
 void free_pattern(rx_pattern *p) { rx_free(p); }
@@ -671,7 +672,7 @@ TEST(RegexFront, LiteralFoldingAndStrictMode) {
   EXPECT_EQ(literal_search("abc", "aBc", true), "0,3");
   EXPECT_EQ(literal_search("abc", "aBc", false), "-1");
   EXPECT_EQ(literal_search("\\101B", "ab", true), "0,2");  // decoded bytes fold too
-  strict_mode = true;
+  rules = strict_dialect;
   EXPECT_EQ(literal_search("abc", "aBc", true), "-1");
 }
 
@@ -736,7 +737,7 @@ TEST(RegexFront, FoldWantedFollowsIgnorecase) {
   var.held_value = both;
   EXPECT_FALSE(regex_fold_wanted());
   var.held_value = new_number(1);
-  strict_mode = true;
+  rules = strict_dialect;
   EXPECT_FALSE(regex_fold_wanted());
   IGNORECASE_var = saved;
 }

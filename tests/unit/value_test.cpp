@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -16,14 +17,14 @@ struct ValueTest : ::testing::Test {
   node ofmt_holder{};
   void SetUp() override {
     if (null_string_node == nullptr) init_null_string_node();
-    strict_mode = false;
+    rules = default_dialect;
     ofmt_holder.kind = N_variable;
     ofmt_holder.held_value = nullptr;
     OFMT_var = &ofmt_holder;
   }
   void TearDown() override {
     OFMT_var = nullptr;
-    strict_mode = false;
+    rules = default_dialect;
   }
   void set_ofmt(const char *text) { ofmt_holder.held_value = new_string(text, strlen(text)); }
   std::string text_of(double x) {
@@ -196,7 +197,7 @@ TEST_F(ValueTest, StringConstantEscapes) {
                {"\\a\\v\\b\\f\"", "\a\v\b\f", 4}, {"\\n\\r\\t\"", "\n\r\t", 3}, {"\\0z\"", "\0z", 2},
                {"tail\" ignored\"", "tail", 4}};
   for (auto &c : cases) EXPECT_EQ(decode(c.body), std::string(c.text, c.len)) << c.body;
-  strict_mode = true;
+  rules = strict_dialect;
   EXPECT_EQ(decode("\\x41\""), "\\x41");
   EXPECT_EQ(decode("\\a\\v\""), "\\a\\v");
   EXPECT_EQ(decode("\\101\\t\""), "A\t");

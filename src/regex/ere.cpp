@@ -1,0 +1,328 @@
+// POSIX extended regular expressions through RE2: translation of the pattern text, compiling, searching.
+#include "regex/ere.h"
+
+#include <re2/re2.h>
+
+#include <cstring>
+#include <vector>
+
+#include "main/dialect.h"
+#include "regex/regex.h"
+
+struct ere_pattern {
+  re2::RE2 re;
+  ere_pattern(const std::string &text, const re2::RE2::Options &options) : re(text, options) {}
+};
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_alnum(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int hex_value(char c) {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// one byte, quoted so that the library reads it as itself
+void put_literal(std::string &out, unsigned char c) {
+  if (is_alnum(static_cast<char>(c))) {
+    out += static_cast<char>(c);
+  } else {
+    static const char digits[] = "0123456789abcdef";
+    out += "\\x{";
+    out += digits[c >> 4];
+    out += digits[c & 15];
+    out += '}';
+  }
+}
+
+// The byte of the escape sequence at p (just after its backslash; p < end):
+// the escapes of a regex literal, and any other character standing for itself.
+unsigned char escaped_byte(const char *&p, const char *end) {
+  char c = *p++;
+  if (c >= '0' && c <= '7') {
+    unsigned v = static_cast<unsigned>(c - '0');
+    for (int k = 1; k < 3 && p < end && *p >= '0' && *p <= '7'; k++) v = v * 8 + static_cast<unsigned>(*p++ - '0');
+    return static_cast<unsigned char>(v & 0xff);
+  }
+  switch (c) {
+    case 'a': return rules.bell_vtab_escape ? '\a' : 'a';
+    case 'v': return rules.bell_vtab_escape ? '\v' : 'v';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'x':
+      if (rules.hex_escape && p < end && hex_value(*p) >= 0) {
+        unsigned v = 0;
+        while (p < end && hex_value(*p) >= 0) v = (v * 16 + static_cast<unsigned>(hex_value(*p++))) & 0xff;
+        return static_cast<unsigned char>(v);
+      }
+      return 'x';
+    default: return static_cast<unsigned char>(c);
+  }
+}
+
+constexpr const char *class_names[] = {"alnum", "alpha", "blank", "cntrl", "digit", "graph",
+                                       "lower", "print", "punct", "space", "upper", "xdigit"};
+
+// A bracket expression at p (just after its "["); appends its translation and
+// moves p past the closing "]".  False on a fault.
+bool translate_bracket(const char *&p, const char *end, std::string &out, const char *&message) {
+  out += '[';
+  if (p < end && *p == '^') {
+    out += '^';
+    p++;
+  }
+  bool first = true;
+  int pending = -1;  // the last single character, which may start a range
+  while (true) {
+    if (p >= end) {
+      message = "Premature end of regular expression";
+      return false;
+    }
+    char c = *p;
+    if (c == ']' && !first) {
+      p++;
+      break;
+    }
+    first = false;
+    int byte;
+    if (c == '[' && p + 1 < end && (p[1] == ':' || p[1] == '.' || p[1] == '=')) {
+      char kind = p[1];
+      const char *name = p + 2;
+      const char *close = name;
+      while (close + 1 < end && !(close[0] == kind && close[1] == ']')) close++;
+      if (close + 1 >= end) {
+        message = "Premature end of regular expression";
+        return false;
+      }
+      size_t n = static_cast<size_t>(close - name);
+      p = close + 2;
+      if (kind == ':') {
+        bool known = false;
+        for (const char *k : class_names) known = known || (strlen(k) == n && memcmp(k, name, n) == 0);
+        if (!known) {
+          message = "Invalid regular expression";
+          return false;
+        }
+        out += "[:";
+        out.append(name, n);
+        out += ":]";
+        pending = -1;
+        continue;
+      }
+      // the C locale's collating elements and equivalence classes are single characters
+      if (n != 1) {
+        message = "Invalid regular expression";
+        return false;
+      }
+      byte = static_cast<unsigned char>(*name);
+    } else if (c == '\\' && p + 1 < end) {
+      p++;
+      byte = escaped_byte(p, end);
+    } else {
+      byte = static_cast<unsigned char>(c);
+      p++;
+    }
+    // a range: the character before, "-", and this one
+    if (pending >= 0 && byte == '-' && c == '-' && p < end && *p != ']') {
+      const char *save = p;
+      int high;
+      if (*p == '\\' && p + 1 < end) {
+        p++;
+        high = escaped_byte(p, end);
+      } else if (*p == '[' && p + 1 < end && (p[1] == '.' || p[1] == '=') && p + 4 <= end && p[3] == p[1] &&
+                 p[4] == ']') {
+        high = static_cast<unsigned char>(p[2]);
+        p += 5;
+      } else if (*p == '[' && p + 1 < end && p[1] == ':') {
+        p = save;
+        put_literal(out, '-');
+        pending = -1;
+        continue;
+      } else {
+        high = static_cast<unsigned char>(*p++);
+      }
+      if (high < pending) {
+        message = "Invalid regular expression";
+        return false;
+      }
+      out += '-';
+      put_literal(out, static_cast<unsigned char>(high));
+      pending = -1;
+      continue;
+    }
+    put_literal(out, static_cast<unsigned char>(byte));
+    pending = byte;
+  }
+  out += ']';
+  return true;
+}
+
+// The length of an interval "{n}", "{n,}" or "{n,m}" at p (at its "{"), or 0.
+size_t interval_length(const char *p, const char *end) {
+  const char *q = p + 1;
+  if (q >= end || !is_digit(*q)) return 0;
+  while (q < end && is_digit(*q)) q++;
+  if (q < end && *q == ',') {
+    q++;
+    while (q < end && is_digit(*q)) q++;
+  }
+  if (q >= end || *q != '}') return 0;
+  return static_cast<size_t>(q + 1 - p);
+}
+
+}  // namespace
+
+bool ere_translate(const char *pattern, size_t len, std::string &out, const char *&message) {
+  const char *p = pattern;
+  const char *end = pattern + len;
+  out.clear();
+  out.reserve(len + 16);
+  // where the last atom began in out (npos: no atom to repeat), and whether
+  // a repetition operator already follows it
+  size_t atom = std::string::npos;
+  bool repeated = false;
+  std::vector<size_t> groups;  // where each open group began in out
+  while (p < end) {
+    char c = *p;
+    if (c == '*' || c == '+' || c == '?' || (c == '{' && atom != std::string::npos && interval_length(p, end))) {
+      if (atom == std::string::npos) {  // nothing to repeat: the character itself
+        atom = out.size();
+        put_literal(out, static_cast<unsigned char>(c));
+        p++;
+        repeated = false;
+        continue;
+      }
+      if (repeated) {  // a repetition of a repetition: nest the first one
+        out.insert(atom, 1, '(');
+        out += ')';
+      }
+      size_t n = c == '{' ? interval_length(p, end) : 1;
+      out.append(p, n);
+      p += n;
+      repeated = true;
+      continue;
+    }
+    size_t here = out.size();
+    switch (c) {
+      case '(':
+        groups.push_back(here);
+        out += '(';
+        p++;
+        atom = std::string::npos;
+        repeated = false;
+        continue;
+      case ')':
+        if (groups.empty()) {  // a ")" that closes nothing is an ordinary character
+          put_literal(out, ')');
+          p++;
+          break;
+        }
+        out += ')';
+        here = groups.back();
+        groups.pop_back();
+        p++;
+        break;
+      case '|':
+        out += '|';
+        p++;
+        atom = std::string::npos;
+        repeated = false;
+        continue;
+      case '^':
+      case '$':
+        out += c;
+        p++;
+        atom = std::string::npos;
+        repeated = false;
+        continue;
+      case '.':
+        out += '.';
+        p++;
+        break;
+      case '[':
+        p++;
+        if (!translate_bracket(p, end, out, message)) return false;
+        break;
+      case '\\':
+        p++;
+        if (p == end) {
+          message = "Premature end of regular expression";
+          return false;
+        }
+        put_literal(out, escaped_byte(p, end));
+        break;
+      default:
+        put_literal(out, static_cast<unsigned char>(c));
+        p++;
+        break;
+    }
+    atom = here;
+    repeated = false;
+  }
+  if (!groups.empty()) {
+    message = "Unmatched \\(";
+    return false;
+  }
+  return true;
+}
+
+ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message) {
+  std::string text;
+  if (!ere_translate(pattern, len, text, message)) return nullptr;
+  re2::RE2::Options options;
+  options.set_posix_syntax(true);
+  options.set_longest_match(true);
+  options.set_one_line(true);
+  options.set_dot_nl(true);
+  options.set_encoding(re2::RE2::Options::EncodingLatin1);
+  options.set_case_sensitive(!fold);
+  options.set_log_errors(false);
+  options.set_max_mem(int64_t(64) << 20);
+  auto *p = new ere_pattern(text, options);
+  if (p->re.ok()) return p;
+  switch (p->re.error_code()) {
+    case re2::RE2::ErrorRepeatSize:
+    case re2::RE2::ErrorPatternTooLarge: message = "Regular expression too big"; break;
+    default: message = "Invalid regular expression"; break;
+  }
+  delete p;
+  return nullptr;
+}
+
+void ere_free(ere_pattern *p) { delete p; }
+
+ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                     rx_registers *regs) {
+  if (start > len) return -1;
+  re2::StringPiece whole(text, len), m;
+  if (regs == nullptr && range >= len - start)  // only whether: the cheapest question
+    return p->re.Match(whole, start, len, re2::RE2::UNANCHORED, nullptr, 0) ? 0 : -1;
+  if (!p->re.Match(whole, start, len, re2::RE2::UNANCHORED, &m, 1)) return -1;
+  ptrdiff_t at = m.data() - text;
+  if (static_cast<size_t>(at) > start + range) return -1;
+  if (regs != nullptr) {
+    for (int i = 0; i < 10; i++) regs->start[i] = regs->end[i] = -1;
+    regs->start[0] = at;
+    regs->end[0] = at + static_cast<ptrdiff_t>(m.size());
+  }
+  return at;
+}
+
+ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs) {
+  if (pos > len) return -1;
+  re2::StringPiece whole(text, len), m;
+  if (!p->re.Match(whole, pos, len, re2::RE2::ANCHOR_START, &m, 1)) return -1;
+  if (regs != nullptr) {
+    for (int i = 0; i < 10; i++) regs->start[i] = regs->end[i] = -1;
+    regs->start[0] = static_cast<ptrdiff_t>(pos);
+    regs->end[0] = static_cast<ptrdiff_t>(pos + m.size());
+  }
+  return static_cast<ptrdiff_t>(m.size());
+}

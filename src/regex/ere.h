@@ -1,0 +1,33 @@
+// POSIX extended regular expressions through RE2: translation of the pattern text, compiling, searching.
+#ifndef YAWK_REGEX_ERE_H
+#define YAWK_REGEX_ERE_H
+
+#include <cstddef>
+#include <string>
+
+struct rx_registers;
+struct ere_pattern;
+
+// Translate the ERE pattern[0..len) (any bytes) into the syntax handed to the
+// library: escapes decoded as in a regex literal and every literal byte
+// quoted, collating symbols and equivalence classes of one character made that
+// character, a repetition operator with nothing before it literal, stacked
+// repetition operators nested.  False, with message set to one of the engine's
+// messages, when the text is no ERE.
+bool ere_translate(const char *pattern, size_t len, std::string &out, const char *&message);
+
+// Compile pattern[0..len) for leftmost-longest matching, "." and negated
+// brackets matching a newline, "^" and "$" at the ends of the text only.
+// Null, with message set, when it does not compile.
+ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message);
+void ere_free(ere_pattern *p);
+
+// As rx_search and rx_match: the first position in start..start+range where a
+// match starts (the longest one there), or -1; the match anchored at pos, or
+// -1.  Only pair 0 of regs is filled, the groups are unused (-1).  Without
+// regs a search to the end may answer any position of a match: only its sign counts.
+ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                     rx_registers *regs);
+ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs);
+
+#endif
