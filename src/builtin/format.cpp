@@ -286,11 +286,62 @@ static void put_wide_float(format_buffer &out, const spec_state &sp, char letter
   if (width > total && sp.left) append_fill(out, ' ', width - total);
 }
 
+// f and F of a finite value below 1e9 with at most 9 decimals, written
+// without the C library: the exact binary value rounded half to even, as the
+// library rounds.  False (nothing written) for any other case.
+static bool put_fixed(format_buffer &out, const spec_state &sp, double x) {
+  int precision = sp.have_precision ? sp.precision : 6;
+  if (precision < 0 || precision > 9 || sp.alternate || !(std::fabs(x) < 1e9)) return false;
+  static constexpr uint64_t powers[10] = {1,      10,      100,      1000,      10000,
+                                          100000, 1000000, 10000000, 100000000, 1000000000};
+  int e;
+  double m = std::frexp(std::fabs(x), &e);
+  // |x| = M * 2^(e - 53) exactly
+  auto M = static_cast<uint64_t>(std::ldexp(m, 53));
+  int shift = 53 - e;
+  unsigned __int128 scaled = static_cast<unsigned __int128>(M) * powers[precision];
+  uint64_t q;
+  if (shift <= 0) {
+    q = static_cast<uint64_t>(scaled << -shift);
+  } else if (shift >= 100) {
+    q = 0;  // far below half a unit of the last digit
+  } else {
+    unsigned __int128 one = 1;
+    unsigned __int128 rest = scaled & ((one << shift) - 1), half = one << (shift - 1);
+    q = static_cast<uint64_t>(scaled >> shift);
+    if (rest > half || (rest == half && (q & 1) != 0)) q++;
+  }
+  char text[32];
+  char *end = text + sizeof text, *p = end;
+  uint64_t whole = q / powers[precision], fraction = q % powers[precision];
+  for (int i = 0; i < precision; i++) {
+    *--p = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  if (precision > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  char sign = std::signbit(x) ? '-' : sp.plus ? '+' : sp.space ? ' ' : 0;
+  size_t n = static_cast<size_t>(end - p) + (sign != 0 ? 1 : 0);
+  size_t width = sp.width > 0 ? static_cast<size_t>(sp.width) : 0;
+  size_t pad = width > n ? width - n : 0;
+  bool zero_pad = sp.fill == '0' && !sp.left;
+  if (pad > 0 && !sp.left && !zero_pad) append_fill(out, ' ', pad);
+  if (sign != 0) append(out, &sign, 1);
+  if (pad > 0 && zero_pad) append_fill(out, '0', pad);
+  append(out, p, static_cast<size_t>(end - p));
+  if (pad > 0 && sp.left) append_fill(out, ' ', pad);
+  return true;
+}
+
 static void put_float(format_buffer &out, const spec_state &sp, char letter, double x) {
   if (sp.width > FLOAT_WIDTH_LIMIT || (sp.have_precision && sp.precision > FLOAT_DIGITS_LIMIT)) {
     put_wide_float(out, sp, letter, x);
     return;
   }
+  if ((letter == 'f' || letter == 'F') && put_fixed(out, sp, x)) return;
   char spec[16];
   char *s = spec;
   *s++ = '%';

@@ -59,7 +59,7 @@ void print_statement(node *tree) {
   redir_token *target = nullptr;
   if (tree->right != nullptr) {
     int error = 0;
-    redir *r = redirect(tree->right, &error);
+    redir *r = open_redirection(tree->right, &error);
     stream = r ? redir_stream(r) : nullptr;
     if (stream == nullptr) return;
     token = redir_token_of(r);

@@ -5,6 +5,7 @@
 
 #include "builtin/builtin.h"
 #include "builtin/format.h"
+#include "interp/interp.h"
 #include "io/redirect.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -21,7 +22,7 @@ void printf_statement(node *tree) {
   redir_token *target = nullptr;
   if (tree->right != nullptr) {
     int error = 0;
-    redir *r = redirect(tree->right, &error);
+    redir *r = open_redirection(tree->right, &error);
     if (redir_stream(r) == nullptr) return;
     token = redir_token_of(r);
     target = &token;

@@ -230,15 +230,15 @@ node *do_sub(node *tree) {
       (explicit_target ? !harmless_operand(target_expr) : !record_text_current))
     repl = secure_value(repl);
 
-  field_assigned = -1;
+  long field = -1;
   node **slot;
   node *unassignable = nullptr;
   if (!explicit_target) {
     slot = record_text_current ? &field_table[0] : field_slot(0, true);
-    field_assigned = 0;
+    field = 0;
   } else {
     try {
-      slot = target_expr != nullptr ? get_lvalue(target_expr, true) : nullptr;
+      slot = target_expr != nullptr ? get_lvalue(target_expr, true, &field) : nullptr;
       pending_release = nullptr;
       if (slot == nullptr) {
         unassignable = eval_operand(target_expr);
@@ -249,7 +249,6 @@ node *do_sub(node *tree) {
       throw;
     }
   }
-  long field = field_assigned;
   node *target = *slot;
   string_of(target);
 
@@ -352,6 +351,5 @@ node *do_sub(node *tree) {
   release_temp(repl);
   if (unassignable != nullptr) release_temp(*slot);
   give_back(lease);
-  field_assigned = -1;
   return temp_number(static_cast<double>(count));
 }

@@ -1,5 +1,6 @@
 // Calls of user-defined functions: frames, argument binding, return values and handing arrays back.
 #include "array/array.h"
+#include "interp/code.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
 #include "parse/symtab.h"
@@ -7,65 +8,68 @@
 #include "value/node.h"
 #include "value/value.h"
 
-std::vector<frame_slot> frame_stack;
+frame_arena frame_stack;
 size_t frame_base = 0;
 size_t frame_size = 0;
 long call_depth = 0;
 node *return_value = nullptr;
+bool return_unboxed = false;
+double return_number = 0;
 
 node *param_holder(node *param) {
   if (param->param_slot >= frame_size) BAIL_OUT();  // the parser keeps function names out of bodies
   return frame_stack[frame_base + param->param_slot].holder;
 }
 
-static node *new_holder(node *value) {
-  node *h = newnode(N_variable);
+// The slot's holder, a variable of kind holding value.
+static node *slot_holder(frame_slot &s, int kind, node *value, node *source, bool by_reference) {
+  node *h = &s.storage;
+  h->kind = static_cast<uint16_t>(kind);
+  h->flags = F_OWNED;
   h->held_value = value;
   h->array_table = nullptr;
   h->var_name = nullptr;
+  s.holder = h;
+  s.source = source;
+  s.by_reference = by_reference;
   return h;
 }
 
 // Bind the arguments to slots base.. of a frame of n slots; the caller's frame
 // is still current, so the arguments are evaluated where they stand.
-static void bind_arguments(const char *name, node *args, size_t base, size_t n) {
+static void bind_arguments(const char *name, node *args, const code *const *arg_codes, size_t base,
+                           size_t n) {
   size_t i = 0;
   for (; args != nullptr && i < n; args = args->right, i++) {
     node *expr = args->left;
     node *src = expr;
     if (expr != nullptr && expr->kind == N_param) src = param_holder(expr);
-    node *h;
-    node *source = nullptr;
-    bool by_reference = false;
+    frame_slot &slot = frame_stack[base + i];
     if (src != nullptr && src->kind == N_array_variable) {
       // arrays go by reference: the holder shares the caller's table
-      h = newnode(N_array_variable);
-      h->held_value = null_string_node;
+      node *h = slot_holder(slot, N_array_variable, null_string_node, nullptr, true);
       h->array_table = src->array_table;
       h->var_name = src->var_name;
-      by_reference = true;
     } else {
       node *v;
       try {
-        v = operand_value(expr);
+        v = arg_codes != nullptr ? arg_codes[i]->value(arg_codes[i]) : operand_value(expr);
       } catch (rule_transfer &) {
         // next or exit while binding: the holders bound so far go too
         for (size_t j = 0; j < i; j++) {
           pending_release = frame_stack[base + j].holder->held_value;
           drop_ref();
-          recycle_node(frame_stack[base + j].holder);
         }
         frame_stack.resize(base);
         throw;
       }
-      h = new_holder(dupnode(v));
       // an untyped variable (or parameter) gets back an array the call makes of it
-      if (src != nullptr && src->kind == N_variable && src->array_table == nullptr) source = src;
+      node *source = src != nullptr && src->kind == N_variable && src->array_table == nullptr ? src : nullptr;
+      slot_holder(slot, N_variable, dupnode(v), source, false);
     }
-    frame_stack[base + i] = {h, source, by_reference};
   }
   if (args != nullptr) warn("function `%s' called with more arguments than declared", name);
-  for (; i < n; i++) frame_stack[base + i] = {new_holder(null_string_node), nullptr, false};
+  for (; i < n; i++) slot_holder(frame_stack[base + i], N_variable, null_string_node, nullptr, false);
 }
 
 static void dismantle(size_t base, size_t n) {
@@ -81,7 +85,6 @@ static void dismantle(size_t base, size_t n) {
     }
     pending_release = h->held_value;
     drop_ref();
-    recycle_node(h);
   }
   frame_stack.resize(base);
 }
@@ -91,14 +94,22 @@ node *func_call(node *name_node, node *args) {
   const char *name = name_node->string;
   node *def = find_symbol(name);
   if (def == nullptr || def->kind != N_function_def) fatal_error("function `%s' not defined", name);
+  return call_function(def, name, args, nullptr, nullptr);
+}
+
+node *call_function(node *def, const char *name, node *args, const code *const *arg_codes,
+                    const code *body, double *number_out) {
+  check_stack_depth();
   size_t n = def->left->param_slot;
   size_t base = frame_stack.size();
-  frame_stack.resize(base + n, frame_slot{nullptr, nullptr, false});
-  bind_arguments(name, args, base, n);
+  frame_stack.resize(base + n);
+  bind_arguments(name, args, arg_codes, base, n);
 
   size_t saved_base = frame_base, saved_size = frame_size;
   int saved_loops = loop_depth;
   node *saved_return = return_value;
+  bool saved_unboxed = return_unboxed;
+  double saved_number = return_number;
   frame_base = base;
   frame_size = n;
   loop_depth = 0;  // break and continue do not reach the caller's loops
@@ -109,19 +120,31 @@ node *func_call(node *name_node, node *args) {
     loop_depth = saved_loops;
     call_depth--;
   };
-  int code;
+  int flow;
   try {
-    code = exec_flow(def->right);
+    flow = body != nullptr ? body->run(body) : exec_flow(def->right);
   } catch (rule_transfer &) {
     restore();
     return_value = saved_return;
+    return_unboxed = saved_unboxed;
+    return_number = saved_number;
     dismantle(base, n);
     throw;
   }
-  node *result = code == FLOW_RETURN ? return_value : null_string_node;
+  node *result = null_string_node;
+  if (flow == FLOW_RETURN) {
+    if (!return_unboxed)
+      result = return_value;
+    else if (number_out == nullptr)
+      result = temp_number(return_number);
+    else
+      *number_out = return_number, result = nullptr;
+  }
   return_value = saved_return;
+  return_unboxed = saved_unboxed;
+  return_number = saved_number;
   restore();
   dismantle(base, n);
-  if (code == FLOW_NEXT || code == FLOW_EXIT) throw rule_transfer{code};
+  if (flow == FLOW_NEXT || flow == FLOW_EXIT) throw rule_transfer{flow};
   return result;
 }

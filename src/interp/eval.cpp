@@ -8,6 +8,7 @@
 #include "main/dialect.h"
 #include "array/array.h"
 #include "builtin/builtin.h"
+#include "interp/code.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
 #include "io/fields.h"
@@ -32,7 +33,7 @@ static bool plain_leaf(const node *t) {
 }
 
 // true when evaluating t stores nothing and releases no value held elsewhere
-static bool reads_only(const node *t) {
+bool reads_only(const node *t) {
   if (plain_leaf(t)) return true;
   if (t->kind == N_field_ref) {
     // reading $0 after a field store rebuilds it and releases the old record
@@ -51,13 +52,13 @@ static bool reads_only(const node *t) {
 
 // A claim on v that keeps it alive across another evaluation, or null when
 // v needs none (a temporary of our own, or the permanent empty value).
-static node *claim(node *v) {
+node *claim(node *v) {
   if ((v->flags & F_TEMPORARY) || v == null_string_node) return nullptr;
   return dupnode(v);
 }
 
 // Done with v: drop the claim taken on it, or release v itself.
-static void let_go(node *claimed, node *v) {
+void let_go(node *claimed, node *v) {
   if (claimed != nullptr) {
     pending_release = claimed;
     drop_ref();
@@ -68,7 +69,7 @@ static void let_go(node *claimed, node *v) {
 
 // The second operand, evaluated while the first is kept.  A next or exit in a
 // function it calls leaves by exception; the first is let go on the way out.
-static node *operand_after(node *expr, node *held, node *first) {
+node *operand_after(node *expr, node *held, node *first) {
   try {
     return operand_value(expr);
   } catch (rule_transfer &) {
@@ -83,7 +84,7 @@ static double remainder_of(double a, double b) {
   return std::fmod(a, b);
 }
 
-static double arithmetic(int kind, double a, double b) {
+double arithmetic(int kind, double a, double b) {
   switch (kind) {
     case N_multiply:
     case N_store_multiply: return a * b;
@@ -140,7 +141,7 @@ int compare_values(node *a, node *b) {
   return la == lb ? 0 : la < lb ? -1 : 1;
 }
 
-static bool comparison_holds(int kind, int c) {
+bool comparison_holds(int kind, int c) {
   switch (kind) {
     case N_cmp_eq: return c == 0;
     case N_cmp_ne: return c != 0;
@@ -162,7 +163,7 @@ static bool compare_node(node *t) {
   return comparison_holds(t->kind, c);
 }
 
-static node *concatenate(node *l, node *r) {
+node *concatenate(node *l, node *r) {
   string_of(l);
   string_of(r);
   size_t n = l->string_length + r->string_length;
@@ -236,6 +237,7 @@ static bool regex_matches(node *t) {
 
 int truth_of(node *t) {
   if (t == nullptr) return 1;
+  if (const code *c = compiled_form(t)) return c->truth(c);
   switch (t->kind) {
     case N_range: {
       node *pair = t->pair;
@@ -276,7 +278,7 @@ int truth_of(node *t) {
   return r;
 }
 
-static bool names_target(const node *t, const node *target) {
+bool names_target(const node *t, const node *target) {
   if (t == target) return true;
   return t->kind == N_param && target->kind == N_param && t->param_slot == target->param_slot;
 }
@@ -368,13 +370,6 @@ static bool same_tree(const node *a, const node *b, int depth) {
   }
 }
 
-static bool is_special(const node *var) {
-  for (node *special : {FS_var, NF_var, RS_var, NR_var, FNR_var, FILENAME_var, OFS_var, ORS_var,
-                        OFMT_var, RLENGTH_var, RSTART_var, SUBSEP_var, IGNORECASE_var})
-    if (var == special) return true;
-  return false;
-}
-
 /*
 ** `s = s x y` and `a[k] = a[k] x`, the usual ways of collecting text, append to
 ** the target's own value when nothing else holds it, so a loop that builds a
@@ -388,7 +383,7 @@ static node *append_in_place(node *t) {
   // what the other terms must leave alone: the variable, or the whole array
   node *owner;
   if (target->kind == N_variable) {
-    if (is_special(target)) return nullptr;
+    if (is_special_var(target)) return nullptr;
     owner = target;
   } else if (target->kind == N_param) {
     owner = target;
@@ -426,7 +421,6 @@ static node *append_in_place(node *t) {
   append_terms(v, chain, first);
   v->flags = (v->flags & ~F_NUMBER) | F_STRING;
   pending_release = nullptr;
-  field_assigned = -1;
   return v;
 }
 
@@ -436,19 +430,18 @@ static node *assign(node *t) {
   // subscripts that change the variable the value came from
   node *v = dupnode(operand_value(t->right));
   node **slot;
+  long target_field;
   try {
-    slot = get_lvalue(t->left, true);
+    slot = get_lvalue(t->left, true, &target_field);
   } catch (rule_transfer &) {
     pending_release = v;
     drop_ref();
     throw;
   }
   if (slot == nullptr) BAIL_OUT();
-  long target_field = field_assigned;
   *slot = v;
   drop_ref();
   if (target_field == 0) resplit_record();
-  field_assigned = -1;
   return *slot;
 }
 
@@ -468,9 +461,8 @@ static node *update(node *t, bool want_old = true) {
     slot = assoc_lookup(array, sub);
     pending_release = nullptr;
   } else {
-    slot = get_lvalue(target, true);
+    slot = get_lvalue(target, true, &target_field);
     if (slot == nullptr) BAIL_OUT();
-    target_field = field_assigned;
   }
   double old = number_of(*slot), x;
   switch (t->kind) {
@@ -493,7 +485,6 @@ static node *update(node *t, bool want_old = true) {
   store_number(slot, x);
   drop_ref();
   if (target_field == 0) resplit_record();
-  field_assigned = -1;
   node *result = *slot;
   if (sub != nullptr) {
     pending_release = sub;
@@ -538,6 +529,7 @@ node *tree_eval(node *t) {
                   "or used in other expression context");
     default: break;
   }
+  if (const code *c = compiled_form(t)) return c->value(c);
   check_stack_depth();
   set_position(t);
   switch (t->kind) {

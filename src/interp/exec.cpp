@@ -4,6 +4,7 @@
 
 #include "array/array.h"
 #include "builtin/builtin.h"
+#include "interp/code.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
 #include "io/input.h"
@@ -79,8 +80,8 @@ struct scan_guard {
 
 static int run_for_in(node *t) {
   for_header *h = t->right->header;
-  node **slot = get_lvalue(h->init, true);
-  long target_field = field_assigned;
+  long target_field;
+  node **slot = get_lvalue(h->init, true, &target_field);
   pending_release = nullptr;
   if (slot == nullptr) BAIL_OUT();
   int result = FLOW_NORMAL;
@@ -100,7 +101,6 @@ static int run_for_in(node *t) {
     guard.scan = assoc_scan_next(guard.scan);
   }
   loop_depth--;
-  field_assigned = -1;
   return result;
 }
 
@@ -116,7 +116,7 @@ static void run_exit(node *t) {
 
 // A private temporary copy of v for the caller of the function: a value that
 // some variable holds must not travel flagged temporary.
-static node *returned_value(node *v) {
+node *returned_value(node *v) {
   if (v->flags & F_TEMPORARY) {
     v = dupnode(v);
   } else if (v->flags & F_STRING) {
@@ -134,12 +134,14 @@ static node *returned_value(node *v) {
 static void run_return(node *t) {
   if (call_depth == 0) fatal_error("return outside a function");
   return_value = returned_value(operand_value(t->left));
+  return_unboxed = false;
 }
 
 int exec_flow(node *t) {
   check_stack_depth();
   for (;;) {  // statements in tail position continue here instead of recursing
     if (t == nullptr) return FLOW_NORMAL;
+    if (const code *c = compiled_form(t)) return c->run(c);
     switch (t->kind) {
       case N_value:
       case N_variable:

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "main/globals.h"
@@ -26,19 +27,37 @@ int exec_flow(node *stmt);
 extern int loop_depth;
 // user-function calls running
 extern long call_depth;
-// the value the last return handed over (a temporary)
+// the value the last return handed over (a temporary); when return_unboxed
+// is set it was a plain number, return_number, and return_value is not used
 extern node *return_value;
+extern bool return_unboxed;
+extern double return_number;
 
 // One parameter slot of a call frame: the holder, and the caller's variable
-// (or holder) that gets the holder's array back if the call makes one.
+// (or holder) that gets the holder's array back if the call makes one.  The
+// holder lives in the slot itself.
 struct frame_slot {
   node *holder;
   node *source;
   bool by_reference;  // the holder shares the caller's table
+  node storage;
 };
 
-// the frames of all running calls, innermost last
-extern std::vector<frame_slot> frame_stack;
+// The frames of all running calls, innermost last: slots in blocks that never
+// move, so a holder keeps its address while its frame lives; blocks are kept
+// for the next calls.
+struct frame_arena {
+  static constexpr size_t BLOCK = 512;
+  std::vector<std::unique_ptr<frame_slot[]>> blocks;
+  size_t used = 0;
+  size_t size() const { return used; }
+  frame_slot &operator[](size_t i) { return blocks[i / BLOCK][i % BLOCK]; }
+  void resize(size_t n) {
+    while (n > blocks.size() * BLOCK) blocks.push_back(std::make_unique<frame_slot[]>(BLOCK));
+    used = n;
+  }
+};
+extern frame_arena frame_stack;
 // where the current call's frame starts in frame_stack, and its size
 extern size_t frame_base;
 extern size_t frame_size;
@@ -55,6 +74,37 @@ void eval_for_effect(node *t);
 // The field number an expression designates (truncated toward zero); fatal
 // "attempt to access field %ld" below 0 and at the split limit or beyond.
 long field_number(node *expr);
+
+// Pieces of the tree evaluator that the compiled form shares.
+
+// true when evaluating t stores nothing and releases no value held elsewhere
+bool reads_only(const node *t);
+// A claim on v that keeps it alive across another evaluation, or null when v
+// needs none (a temporary of our own, or the permanent empty value).
+node *claim(node *v);
+// Done with v: drop the claim taken on it, or release v itself.
+void let_go(node *claimed, node *v);
+// The second operand, evaluated while the first is kept; on a next or exit
+// in a function it calls the first is let go on the way out.
+node *operand_after(node *expr, node *held, node *first);
+// The result of an arithmetic operator kind (or its compound store) on a and b.
+double arithmetic(int kind, double a, double b);
+// Whether a comparison kind holds for compare_values' answer c.
+bool comparison_holds(int kind, int c);
+// l and r joined, as a temporary; both are released (l may grow in place).
+node *concatenate(node *l, node *r);
+// true when t names the variable or parameter target
+bool names_target(const node *t, const node *target);
+// A private temporary copy of v for a function's caller.
+node *returned_value(node *v);
+// Call the function def (an N_function_def) under name with the argument list;
+// arg_codes, when not null, are the compiled arguments (one per list cell
+// that binds a parameter) and body the compiled body.
+struct code;
+// With number_out not null, a result that is a plain number may come back
+// there instead: the result is then null.
+node *call_function(node *def, const char *name, node *args, const code *const *arg_codes,
+                    const code *body, double *number_out = nullptr);
 
 // Fix stack_floor for the running thread.
 void init_stack_guard();

@@ -34,15 +34,14 @@ int truth_of(node *tree);
 int compare_values(node *a, node *b);
 
 // The address of the value slot a target names (a variable, parameter,
-// field or element; created when missing), or null for a non-target.  The old
+// field or element; created when missing), or null for a non-target.  With
+// field not null, *field gets the field number of a field target, -1 for
+// any other.  The old
 // value is left in pending_release for the drop_ref after the store.  NF
 // while -1 splits the record first; a field number below 0 is fatal
 // "attempt to access field %ld"; a function's name is fatal "`%s' is a
 // function, assignment is not allowed".
-node **get_lvalue(node *tree, bool assign);
-
-// the field number of the last field target resolved, -1 when none
-extern long field_assigned;
+node **get_lvalue(node *tree, bool assign, long *field = nullptr);
 
 // The holder (N_variable or N_array_variable) that a parameter stands for in
 // the current call.
@@ -56,8 +55,18 @@ node *param_holder(node *param);
 // null_string_node when the body ends without return.
 node *func_call(node *name_node, node *args);
 
+// The redirection of a statement or getline (an N_out_file, N_out_append,
+// N_out_command, N_in_command or N_in_file node): its target evaluated, then
+// redirect.
+struct redir;
+redir *open_redirection(node *redirection, int *error);
+
 // The N_variable of name, installing one with value when missing.
 node *install_var(const char *name, node *value);
+
+// True when var is the holder of one of the scalar special variables (FS, NF,
+// RS, NR, FNR, FILENAME, OFS, ORS, OFMT, RLENGTH, RSTART, SUBSEP, IGNORECASE).
+bool is_special_var(const node *var);
 
 // Install the special variables and fill ENVIRON.
 void init_special_vars();

@@ -13,8 +13,6 @@
 #include "value/node.h"
 #include "value/value.h"
 
-long field_assigned = -1;
-
 long field_number(node *expr) {
   node *v = operand_value(expr);
   double x = number_of(v);
@@ -30,9 +28,9 @@ long field_number(node *expr) {
   return n;
 }
 
-node **get_lvalue(node *t, bool assign) {
+node **get_lvalue(node *t, bool assign, long *field) {
   pending_release = nullptr;
-  field_assigned = -1;
+  if (field != nullptr) *field = -1;
   switch (t->kind) {
     case N_variable:
     case N_array_variable:
@@ -49,7 +47,7 @@ node **get_lvalue(node *t, bool assign) {
     case N_field_ref: {
       long n = field_number(t->left);
       node **slot = field_slot(static_cast<size_t>(n), assign);
-      field_assigned = n;
+      if (field != nullptr) *field = n;
       pending_release = *slot;
       return slot;
     }

@@ -34,21 +34,34 @@ static void put_element(node *array, node *subscript, node *value) {
   drop_ref();
 }
 
+// The scalar special variables with their initial values: installation and
+// the "is special" test both go through this one list.
+struct special_var {
+  const char *name;
+  node **handle;
+  const char *text;  // the initial string, or null for the number
+  double number;
+};
+static constexpr special_var special_vars[] = {
+    {"FS", &FS_var, " ", 0},           {"NF", &NF_var, nullptr, -1},
+    {"RS", &RS_var, "\n", 0},          {"NR", &NR_var, nullptr, 0},
+    {"FNR", &FNR_var, nullptr, 0},     {"FILENAME", &FILENAME_var, "-", 0},
+    {"OFS", &OFS_var, " ", 0},         {"ORS", &ORS_var, "\n", 0},
+    {"OFMT", &OFMT_var, "%.6g", 0},    {"RLENGTH", &RLENGTH_var, nullptr, 0},
+    {"RSTART", &RSTART_var, nullptr, 0}, {"SUBSEP", &SUBSEP_var, "\034", 0},
+    {"IGNORECASE", &IGNORECASE_var, nullptr, 0},
+};
+
+bool is_special_var(const node *var) {
+  for (const special_var &s : special_vars)
+    if (var == *s.handle) return true;
+  return false;
+}
+
 void init_special_vars() {
   init_stack_guard();
-  FS_var = string_var("FS", " ");
-  NF_var = number_var("NF", -1);
-  RS_var = string_var("RS", "\n");
-  NR_var = number_var("NR", 0);
-  FNR_var = number_var("FNR", 0);
-  FILENAME_var = string_var("FILENAME", "-");
-  OFS_var = string_var("OFS", " ");
-  ORS_var = string_var("ORS", "\n");
-  OFMT_var = string_var("OFMT", "%.6g");
-  RLENGTH_var = number_var("RLENGTH", 0);
-  RSTART_var = number_var("RSTART", 0);
-  SUBSEP_var = string_var("SUBSEP", "\034");
-  IGNORECASE_var = number_var("IGNORECASE", 0);
+  for (const special_var &s : special_vars)
+    *s.handle = s.text != nullptr ? string_var(s.name, s.text) : number_var(s.name, s.number);
   ENVIRON_var = install_var("ENVIRON", null_string_node);
   for (char **e = environ; e != nullptr && *e != nullptr; e++) {
     const char *entry = *e;

@@ -45,6 +45,9 @@ static const char *record_end = empty_text;
 static const char *split_cursor = empty_text;
 static bool split_started = false;
 static bool split_done = false;
+// NF was counted before the split reached the end; the program may have
+// changed it since, so reaching the end does not set it again
+static bool nf_counted = false;
 
 // the separator captured for the last record read from input
 static const char *record_fs = " ";
@@ -103,7 +106,7 @@ void init_fields() {
   field_high = 0;
   record_text_current = 1;
   record_start = record_end = split_cursor = empty_text;
-  split_started = split_done = false;
+  split_started = split_done = nf_counted = false;
   fields_dirty = false;
   record_fs = " ";
   fs_held = nullptr;
@@ -198,7 +201,7 @@ void install_record(const char *text, size_t len) {
   }
   record_start = split_cursor = text;
   record_end = text + len;
-  split_started = split_done = false;
+  split_started = split_done = nf_counted = false;
 }
 
 // Room in the table for field n.
@@ -270,7 +273,7 @@ static void split_more(size_t limit) {
     split_fields(limit, &split_cursor, len, record_fs, note_field, nullptr);
   if (split_cursor == record_end) {
     split_done = true;
-    set_var_number(NF_var, static_cast<double>(field_high));
+    if (!nf_counted) set_var_number(NF_var, static_cast<double>(field_high));
   }
 }
 
@@ -416,6 +419,7 @@ node **field_slot(size_t n, bool assign) {
     ptrdiff_t count = csv_mode ? csv_count_fields(record_start, len) : count_fields(record_start, len, record_fs);
     if (count >= 0) {
       set_var_number(NF_var, static_cast<double>(count));
+      nf_counted = true;
       return nullptr;
     }
   }
@@ -479,12 +483,7 @@ static rx_pattern *separator_pattern(const char *sep) {
   size_t n = strlen(sep);
   fs_regex_source = static_cast<char *>(alloc_or_die(n + 1, "re_split"));
   memcpy(fs_regex_source, sep, n + 1);
-  rx_pattern *p = static_cast<rx_pattern *>(alloc_or_die(sizeof(rx_pattern), "re_split"));
-  memset(p, 0, sizeof *p);
-  p->code = static_cast<unsigned char *>(alloc_or_die(8, "re_split"));
-  p->code_size = 8;
-  p->fastmap = static_cast<char *>(alloc_or_die(256, "re_split"));
-  p->fold_table = fold ? case_fold_table : nullptr;
+  rx_pattern *p = rx_new(fold);
   const char *err = nullptr;
   if (rules.ere_regex)
     err = (p->ere = ere_compile(sep, n, fold, err)) == nullptr ? err : nullptr;

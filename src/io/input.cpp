@@ -72,18 +72,20 @@ node *assignment_value(const char *text) {
 
 // NR and FNR count on in place while they hold plain numbers (a number is
 // copied, never shared); their text is made only when a program reads it.
-static void count_record() {
-  for (node *var : {NR_var, FNR_var}) {
-    node *v = var->held_value;
-    if (v->flags == (F_OWNED | F_NUMBER)) {
-      v->number += 1;
-      continue;
-    }
-    pending_release = v;
-    store_number(&var->held_value, number_of(v) + 1);
-    drop_ref();
-    if (suppress_record_count == COUNT_NR_ONLY) break;
+static void count_in(node *var) {
+  node *v = var->held_value;
+  if (v->flags == (F_OWNED | F_NUMBER)) {
+    v->number += 1;
+    return;
   }
+  pending_release = v;
+  store_number(&var->held_value, number_of(v) + 1);
+  drop_ref();
+}
+
+static void count_record() {
+  count_in(NR_var);
+  if (suppress_record_count != COUNT_NR_ONLY) count_in(FNR_var);
 }
 
 inbuf *nextfile() {
@@ -199,7 +201,7 @@ node *getline_op(node *tree) {
     if (in == nullptr) return temp_number(0);
   } else {
     int error = 0;
-    redir *r = redirect(tree->right, &error);
+    redir *r = open_redirection(tree->right, &error);
     in = redir_input(r);
     if (in == nullptr) return temp_number(-1);
     token = redir_token_of(r);
@@ -210,8 +212,8 @@ node *getline_op(node *tree) {
   if (tree->left == nullptr) {
     result = temp_number(next_record(in) == 0 ? 1 : 0);
   } else {
-    node **slot = get_lvalue(tree->left, true);
-    long target_field = field_assigned;
+    long target_field;
+    node **slot = get_lvalue(tree->left, true, &target_field);
     pending_release = nullptr;
     // resolving the variable may have run a function that closed the input
     // (close(), or a plain getline that moved the main input on)
@@ -220,7 +222,6 @@ node *getline_op(node *tree) {
     else if (in != current_input)
       in = nextfile();
     if (in == nullptr) {
-      field_assigned = -1;
       suppress_record_count = 0;
       return temp_number(tree->right != nullptr ? -1 : 0);
     }
@@ -240,7 +241,6 @@ node *getline_op(node *tree) {
       if (target_field == 0) install_record((*slot)->string, (*slot)->string_length);
       result = temp_number(1);
     }
-    field_assigned = -1;
   }
   suppress_record_count = 0;
   return result;

@@ -126,24 +126,19 @@ static bool same_redirection(unsigned a, unsigned b) {
   return a == b || ((a & ~RF_APPEND) == output_file && (b & ~RF_APPEND) == output_file);
 }
 
-redir *redirect(node *tree, int *error) {
-  unsigned kind_flags = kind_flags_of(tree->kind);
-  node *value = tree->left == nullptr          ? null_string_node
-                : tree->left->kind == N_value ? tree->left
-                                               : tree_eval(tree->left);
-  value = string_of(value);
+redir *redirect(int kind, const char *name, size_t len, int *error) {
+  unsigned kind_flags = kind_flags_of(kind);
   redir *r = redir_list;
-  while (r != nullptr && !(same_redirection(r->kind_flags, kind_flags) &&
-                           r->target_len == value->string_length &&
-                           memcmp(r->target, value->string, value->string_length) == 0))
+  while (r != nullptr && !(same_redirection(r->kind_flags, kind_flags) && r->target_len == len &&
+                           memcmp(r->target, name, len) == 0))
     r = r->older;
   if (r == nullptr) {
     r = static_cast<redir *>(alloc_or_die(sizeof(redir), "redirect"));
     r->kind_flags = kind_flags;
-    r->target = static_cast<char *>(alloc_or_die(value->string_length + 1, "redirect"));
-    memcpy(r->target, value->string, value->string_length);
-    r->target[value->string_length] = '\0';
-    r->target_len = value->string_length;
+    r->target = static_cast<char *>(alloc_or_die(len + 1, "redirect"));
+    memcpy(r->target, name, len);
+    r->target[len] = '\0';
+    r->target_len = len;
     r->stream = nullptr;
     r->input = nullptr;
     r->saved_offset = 0;
@@ -158,7 +153,6 @@ redir *redirect(node *tree, int *error) {
     redir_list = r;
   }
   open_until_done(r, error);
-  release_temp(value);
   return r;
 }
 

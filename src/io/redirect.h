@@ -2,6 +2,7 @@
 #ifndef YAWK_IO_REDIRECT_H
 #define YAWK_IO_REDIRECT_H
 
+#include <cstddef>
 #include <cstdio>
 
 struct node;
@@ -17,15 +18,16 @@ enum : unsigned {
   RF_APPEND = 16,
 };
 
-// The redir for a redirection node (N_out_file, N_out_append, N_out_command,
-// N_in_command, N_in_file), opened on first use and kept open; the target
-// expression is evaluated here.  A redirection is identified by its kind and
+// The redir for a redirection of kind (N_out_file, N_out_append,
+// N_out_command, N_in_command, N_in_file) to the target name[0..len), opened
+// on first use and kept open.  A redirection is identified by its kind and
 // target text, except that ">" and ">>" on one name are one redirection, kept
-// in the mode it was opened with; "getline < \"-\"" reads standard input.  When the target cannot be opened *error is set to 1: for
+// in the mode it was opened with; "getline < \"-\"" reads standard input.
+// When the target cannot be opened *error is set to 1: for
 // ">" and ">>" that is fatal "can't redirect %s `%s'\n"; the other kinds return
 // the record without stream or input (tried again at the next use).  Runs out
 // of descriptors by closing the oldest output file (close_oldest_file).
-redir *redirect(node *tree, int *error);
+redir *redirect(int kind, const char *name, size_t len, int *error);
 
 // The stream of an output redirection (null when it could not be opened).
 FILE *redir_stream(redir *r);

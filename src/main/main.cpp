@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/code.h"
 #include "main/dialect.h"
 #include "interp/interp.h"
 #include "io/csv.h"
@@ -291,6 +292,7 @@ static void catch_ending_signals() {
   forget_temp_name(program_copy_slot);  // the copy is gone once read
   program_copy_slot = -1;
   if (parsed != 0 || syntax_error_count != 0) exit(1);
+  compile_program();
   init_fields();
   for (const early_assignment &a : assignments) make_assignment(a);
   if (begin_rules) exec_stmt(begin_rules);

@@ -31,12 +31,7 @@ const unsigned char case_fold_table[256] = {
 };
 
 rx_pattern *make_regexp(node *value, bool fold) {
-  auto *p = static_cast<rx_pattern *>(alloc_or_die(sizeof(rx_pattern), "make_regexp"));
-  memset(p, 0, sizeof *p);
-  p->code = static_cast<unsigned char *>(alloc_or_die(8, "make_regexp"));
-  p->code_size = 8;
-  p->fastmap = static_cast<char *>(alloc_or_die(256, "make_regexp"));
-  p->fold_table = fold && rules.ignorecase ? case_fold_table : nullptr;
+  rx_pattern *p = rx_new(fold && rules.ignorecase);
   node *s = string_of(value);
   if (rules.ere_regex) {
     const char *err = nullptr;

@@ -13,6 +13,16 @@
 #include "value/node.h"
 #include "value/value.h"
 
+rx_pattern *rx_new(bool fold) {
+  auto *p = static_cast<rx_pattern *>(alloc_or_die(sizeof(rx_pattern), "make_regexp"));
+  memset(p, 0, sizeof *p);
+  p->code = static_cast<unsigned char *>(alloc_or_die(8, "make_regexp"));
+  p->code_size = 8;
+  p->fastmap = static_cast<char *>(alloc_or_die(256, "make_regexp"));
+  p->fold_table = fold ? case_fold_table : nullptr;
+  return p;
+}
+
 void rx_release(rx_pattern *p) {
   free(p->code);
   free(p->fastmap);

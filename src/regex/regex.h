@@ -85,7 +85,11 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold);
 // honours it, and its value is not 0 (converted from its string when that is current).
 bool regex_fold_wanted();
 
-// Free a pattern made by make_regexp.
+// A new empty pattern for rx_compile: a small code buffer, a fastmap, and
+// the case-folding table when fold is set.  Free it with rx_free.
+rx_pattern *rx_new(bool fold);
+
+// Free a pattern made by rx_new (or make_regexp); null is allowed.
 void rx_free(rx_pattern *p);
 
 // Free what a pattern holds (code, fastmap, accelerators) but not the record.

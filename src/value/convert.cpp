@@ -139,14 +139,24 @@ double string_to_number(const char *s, size_t len) {
   while (i < len && (s[i] == ' ' || s[i] == '\t')) i++;
   size_t start = i;
   if (i < len && (s[i] == '+' || s[i] == '-')) i++;
-  size_t digits = 0;
-  while (i < len && s[i] >= '0' && s[i] <= '9') i++, digits++;
+  size_t digits = 0, fraction = 0;
+  uint64_t mantissa = 0;
+  while (i < len && s[i] >= '0' && s[i] <= '9') mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), digits++;
   if (i < len && s[i] == '.') {
     i++;
-    while (i < len && s[i] >= '0' && s[i] <= '9') i++, digits++;
+    while (i < len && s[i] >= '0' && s[i] <= '9')
+      mantissa = mantissa * 10 + static_cast<uint64_t>(s[i++] - '0'), digits++, fraction++;
   }
   if (digits == 0) return 0;
-  if (i < len && (s[i] == 'e' || s[i] == 'E')) {
+  bool exponent = i < len && (s[i] == 'e' || s[i] == 'E');
+  if (!exponent && digits <= 15) {
+    // digits and the power of ten are exact doubles: one division rounds as strtod does
+    static constexpr double powers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double x = static_cast<double>(mantissa) / powers[fraction];
+    return s[start] == '-' ? -x : x;
+  }
+  if (exponent) {
     size_t j = i + 1;
     if (j < len && (s[j] == '+' || s[j] == '-')) j++;
     if (j < len && s[j] >= '0' && s[j] <= '9') {

@@ -165,7 +165,10 @@ struct node {
     size_t param_slot;     // N_param
     size_t name_length;    // N_hash_entry
   };
-  uint32_t ref_count;  // N_value: holders sharing the string; N_regex_const: folding state
+  union {
+    uint32_t ref_count;   // N_value: holders sharing the string; N_regex_const: folding state
+    uint32_t code_index;  // other tree nodes: where their compiled form is kept (0 none)
+  };
   uint16_t kind;
   uint8_t flags;
 };

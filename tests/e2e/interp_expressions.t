@@ -78,3 +78,20 @@ file c.awk: "BEGIN {\n  print h(-3)\n}\n"
 args: yawk -f a.awk -f b.awk -f c.awk
 stderr~: yawk: fatal error: attempt to access field -3\n\n source line number \d+, file `b\.awk'\n
 status: 1
+
+=== a string's number is the nearest double to its decimal prefix, sign included
+args: yawk 'BEGIN { n = split("0.1|-0.3| +5.|.5|-0|123456789012345|1234567890123456|0.000000000000001|3.14159x|1e3|-.25e1|99999999999999.9", v, "|"); for (i = 1; i <= n; i++) printf "%.17g %.17g\n", v[i] + 0, -v[i] }'
+stdout: <<END
+0.10000000000000001 -0.10000000000000001
+-0.29999999999999999 0.29999999999999999
+5 -5
+0.5 -0.5
+0 0
+123456789012345 -123456789012345
+1234567890123456 -1234567890123456
+1.0000000000000001e-15 -1.0000000000000001e-15
+3.1415899999999999 -3.1415899999999999
+1000 -1000
+-2.5 2.5
+99999999999999.906 -99999999999999.906
+END

@@ -95,8 +95,8 @@ stdout: <<END
 4:a:b::
 END
 
-=== assigning NF first splits the whole record; NF read first keeps it
-args: yawk '{ NF = 2; print; print NF } { getline; n = NF; NF = 2; print; print NF }' data
+=== assigning NF first splits the whole record; NF read first keeps it, whatever fields are read after
+args: yawk '{ NF = 2; print; print NF } { getline; n = NF; NF = 2; x = $1 $9; print; print NF }' data
 file data: "a  b c d e\na  b c d e\n"
 stdout: <<END
 a b c d e

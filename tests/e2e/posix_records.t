@@ -112,3 +112,7 @@ stdout: "x y z 3 1 1\n"
 === a regex FS splits leftmost-longest at non-empty matches only
 sh: echo 'a--b-c' | "$YAWK" --posix -F '-*' '{ print NF, $2 }'
 stdout: "3 b\n"
+
+=== cmd | getline counts in NR and leaves FNR alone, with and without a variable
+sh: echo one | "$YAWK" --posix '{ "printf \"a\\nb\\n\"" | getline; "echo c" | getline v; print NR, FNR, $0, v }'
+stdout: "3 1 a c\n"

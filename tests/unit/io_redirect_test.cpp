@@ -35,15 +35,9 @@ struct RedirectTest : ::testing::Test {
     else
       unsetenv("TMP");
   }
-  static node *redirection(int kind, const std::string &target) {
-    node *r = newnode(kind);
-    r->left = new_string(target.data(), target.size());
-    r->right = nullptr;
-    return r;
-  }
   static redir *open_redir(int kind, const std::string &target, int *error = nullptr) {
     int e = 0;
-    redir *r = redirect(redirection(kind, target), error ? error : &e);
+    redir *r = redirect(kind, target.data(), target.size(), error ? error : &e);
     return r;
   }
   static int close_target(const std::string &target) {

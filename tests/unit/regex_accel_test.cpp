@@ -114,7 +114,9 @@ struct pattern_maker {
     static const char *const ops[] = {"*", "*", "+", "?", "{2}", "{1,3}", "{0,}", "", "", "",
                                       "", "", "", ""};
     const char *op = repeats < 2 ? ops[pick(14)] : "";
-    int inner = repeats + (*op ? 1 : 0);
+    bool interval = *op == '{';
+    if (interval && repeats > 0) op = "";  // an interval copies its item: keep it outermost
+    int inner = repeats + (*op ? 1 : 0) + (interval && *op ? 1 : 0);
     if (inner > nesting) nesting = inner;
     unsigned k = pick(depth < 3 ? 30 : 24);
     if (k < 23) {

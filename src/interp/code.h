@@ -1,0 +1,62 @@
+// The compiled form of rules, function bodies and expressions, kept beside the syntax trees.
+#ifndef YAWK_INTERP_CODE_H
+#define YAWK_INTERP_CODE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "value/node.h"
+
+/*
+** Every tree node the compiler translates gets a code record with its
+** operands resolved (variables to their holders, parameters to frame slots,
+** constants to ready numbers, calls to the definition) and typed entry
+** points, so that numeric code needs no value node.  tree_eval, truth_of and
+** exec_flow hand a translated node to its record; a node left untranslated
+** runs on the tree as before, and its children may again be translated.
+** Each entry does exactly what the tree evaluator does for the node: the same
+** evaluation order, conversions, positions and depth checks.
+*/
+struct code;
+using value_entry = node *(*)(const code *);
+using number_entry = double (*)(const code *);
+using truth_entry = int (*)(const code *);
+using run_entry = int (*)(const code *);
+
+struct code {
+  value_entry value;    // as tree_eval: a temporary or a value held elsewhere
+  number_entry number;  // the number of that value, released
+  truth_entry truth;    // as truth_of
+  run_entry run;        // as exec_flow: the statement's flow code
+  node *tree;           // the node translated (position, fallback)
+  const code *a, *b, *c, *d;  // operands
+  node *sym;            // the holder, constant or definition resolved
+  union {
+    double k;     // a ready number
+    size_t slot;  // a parameter's frame slot, a field number
+  };
+  int op;               // the operator kind
+  bool hold;            // the right operand may change the value of the left
+  bool early;           // both numbers may be taken in operand order
+  bool numeric;         // the value is always a temporary plain number
+  const code *const *items;  // the terms of a chain, the arguments, the statements of a list
+  uint32_t n_items;
+};
+
+// the records of translated nodes; entry 0 is none
+extern std::vector<code *> code_table;
+
+// The record of a translated tree node, or null.
+inline const code *compiled_form(const node *t) {
+  uint32_t i = t->code_index;
+  if (i == 0 || i >= code_table.size()) return nullptr;
+  const code *c = code_table[i];
+  return c->tree == t ? c : nullptr;
+}
+
+// Translate every rule and function body of the parsed program (after parsing,
+// before BEGIN runs).  Translation itself reports nothing and evaluates nothing.
+void compile_program();
+
+#endif

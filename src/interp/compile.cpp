@@ -1,0 +1,1007 @@
+// The translator of syntax trees into code records, and the entries of the records it makes.
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "builtin/builtin.h"
+#include "interp/code.h"
+#include "interp/flow.h"
+#include "interp/interp.h"
+#include "io/fields.h"
+#include "main/globals.h"
+#include "parse/parse.h"
+#include "parse/symtab.h"
+#include "value/diag.h"
+#include "value/node.h"
+#include "value/value.h"
+
+std::vector<code *> code_table{nullptr};
+// records and item lists live as long as the program, in blocks
+constexpr size_t CODE_BLOCK = 1024;
+static std::vector<std::unique_ptr<code[]>> code_blocks;
+static size_t codes_used = CODE_BLOCK;
+static std::vector<std::unique_ptr<const code *[]>> item_lists;
+// one record serves every use of a variable or parameter
+static std::unordered_map<const node *, const code *> leaf_codes;
+
+// --- shared entries ---
+
+static node *tree_value(const code *c) { return tree_eval(c->tree); }
+static int tree_truth(const code *c) { return truth_of(c->tree); }
+static int tree_run(const code *c) { return exec_flow(c->tree); }
+
+static double value_number(const code *c) {
+  node *v = c->value(c);
+  double x = number_of(v);
+  release_temp(v);
+  return x;
+}
+
+static int value_truth(const code *c) {
+  node *v = c->value(c);
+  int r = (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
+  release_temp(v);
+  return r;
+}
+
+// an expression statement: the value is thrown away
+static int value_run(const code *c) {
+  set_position(c->tree);
+  node *v = c->value(c);
+  if (v->flags & F_TEMPORARY) release_temp(v);
+  return FLOW_NORMAL;
+}
+
+// a statement evaluated as an expression, as the tree evaluator reports it
+static node *statement_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  fatal_error("illegal type (%d) in tree_eval", c->tree->kind);
+}
+
+// --- leaves ---
+
+static node *constant_value(const code *c) { return c->sym; }
+static double constant_number(const code *c) { return c->k; }
+static double constant_convert(const code *c) { return number_of(c->sym); }
+
+static node *variable_value(const code *c) { return c->sym->held_value; }
+static double variable_number(const code *c) { return number_of(c->sym->held_value); }
+
+static node *param_slot_holder(const code *c) {
+  if (c->slot >= frame_size) BAIL_OUT();
+  return frame_stack[frame_base + c->slot].holder;
+}
+static node *param_value(const code *c) { return param_slot_holder(c)->held_value; }
+static double param_number(const code *c) { return number_of(param_slot_holder(c)->held_value); }
+
+// --- arithmetic ---
+
+// the second operand's value while the first is kept (see operand_after)
+static node *code_after(const code *b, node *held, node *first) {
+  try {
+    return b->value(b);
+  } catch (rule_transfer &) {
+    let_go(held, first);
+    throw;
+  }
+}
+
+static double arith(const code *c) {
+  const code *a = c->a, *b = c->b;
+  if (c->early) {
+    double x = a->number(a);
+    return arithmetic(c->op, x, b->number(b));
+  }
+  node *l = a->value(a);
+  node *held = c->hold ? claim(l) : nullptr;
+  node *r = code_after(b, held, l);
+  double x = number_of(held ? held : l), y = number_of(r);
+  let_go(held, l);
+  release_temp(r);
+  return arithmetic(c->op, x, y);
+}
+
+static double arith_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  return arith(c);
+}
+static node *arith_value(const code *c) { return temp_number(arith_number(c)); }
+
+// operand shapes read without an entry call
+enum shape { ANY, GLOBAL, CONSTANT };
+
+template <int S>
+static inline double operand_number(const code *x) {
+  if constexpr (S == GLOBAL)
+    return number_of(x->sym->held_value);
+  else if constexpr (S == CONSTANT)
+    return x->k;
+  else
+    return x->number(x);
+}
+
+template <int OP>
+static inline double apply(double a, double b) {
+  if constexpr (OP == N_add || OP == N_store_add) return a + b;
+  else if constexpr (OP == N_subtract || OP == N_store_subtract) return a - b;
+  else if constexpr (OP == N_multiply || OP == N_store_multiply) return a * b;
+  else return arithmetic(OP, a, b);
+}
+
+// both numbers taken in operand order, the operator and operand shapes fixed
+template <int OP, int L, int R>
+static double early_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  double x = operand_number<L>(c->a);
+  return apply<OP>(x, operand_number<R>(c->b));
+}
+template <int OP, int L, int R>
+static node *early_value(const code *c) { return temp_number(early_number<OP, L, R>(c)); }
+
+template <int OP, int L>
+static void pick_right(code *c, int r) {
+  if (r == GLOBAL) c->number = early_number<OP, L, GLOBAL>, c->value = early_value<OP, L, GLOBAL>;
+  else if (r == CONSTANT) c->number = early_number<OP, L, CONSTANT>, c->value = early_value<OP, L, CONSTANT>;
+  else c->number = early_number<OP, L, ANY>, c->value = early_value<OP, L, ANY>;
+}
+template <int OP>
+static void pick_left(code *c, int l, int r) {
+  if (l == GLOBAL) pick_right<OP, GLOBAL>(c, r);
+  else if (l == CONSTANT) pick_right<OP, CONSTANT>(c, r);
+  else pick_right<OP, ANY>(c, r);
+}
+static void pick_early(code *c, int l, int r) {
+  switch (c->op) {
+    case N_add: pick_left<N_add>(c, l, r); break;
+    case N_subtract: pick_left<N_subtract>(c, l, r); break;
+    case N_multiply: pick_left<N_multiply>(c, l, r); break;
+    case N_divide: pick_left<N_divide>(c, l, r); break;
+    case N_remainder: pick_left<N_remainder>(c, l, r); break;
+    default: pick_left<N_power>(c, l, r); break;
+  }
+}
+
+static double negate_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  return -c->a->number(c->a);
+}
+static node *negate_value(const code *c) { return temp_number(negate_number(c)); }
+
+// --- comparisons and logic ---
+
+static int compare_truth(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  const code *a = c->a, *b = c->b;
+  node *l = a->value(a);
+  node *held = c->hold ? claim(l) : nullptr;
+  node *r = code_after(b, held, l);
+  int d = compare_values(held ? held : l, r);
+  let_go(held, l);
+  release_temp(r);
+  return comparison_holds(c->op, d);
+}
+
+// a variable or parameter against a numeric constant: no conversion when the
+// value is a number already
+template <int OP, bool GLOBAL_VAR>
+static int compare_number_truth(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  const code *a = c->a;
+  node *l = GLOBAL_VAR ? a->sym->held_value : a->value(a);
+  int d;
+  if ((l->flags & F_NUMBER) && l != c->b->sym) {
+    double x = l->number - c->k;
+    d = x == 0 ? 0 : x > 0 ? 1 : -1;
+  } else {
+    d = compare_values(l, c->b->sym);
+  }
+  if constexpr (OP == N_cmp_eq) return d == 0;
+  else if constexpr (OP == N_cmp_ne) return d != 0;
+  else if constexpr (OP == N_cmp_lt) return d < 0;
+  else if constexpr (OP == N_cmp_gt) return d > 0;
+  else if constexpr (OP == N_cmp_le) return d <= 0;
+  else return d >= 0;
+}
+
+template <bool G>
+static truth_entry compare_number_entry(int op) {
+  switch (op) {
+    case N_cmp_eq: return compare_number_truth<N_cmp_eq, G>;
+    case N_cmp_ne: return compare_number_truth<N_cmp_ne, G>;
+    case N_cmp_lt: return compare_number_truth<N_cmp_lt, G>;
+    case N_cmp_gt: return compare_number_truth<N_cmp_gt, G>;
+    case N_cmp_le: return compare_number_truth<N_cmp_le, G>;
+    default: return compare_number_truth<N_cmp_ge, G>;
+  }
+}
+
+static node *truth_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  return temp_number(c->truth(c));
+}
+static double truth_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  return c->truth(c);
+}
+
+static int and_truth(const code *c) {
+  set_position(c->tree);
+  return c->a->truth(c->a) && c->b->truth(c->b);
+}
+static int or_truth(const code *c) {
+  set_position(c->tree);
+  return c->a->truth(c->a) || c->b->truth(c->b);
+}
+static int not_truth(const code *c) {
+  set_position(c->tree);
+  return !c->a->truth(c->a);
+}
+
+static node *conditional_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  const code *arm = c->a->truth(c->a) ? c->b : c->c;
+  return arm->value(arm);
+}
+static double conditional_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  const code *arm = c->a->truth(c->a) ? c->b : c->c;
+  return arm->number(arm);
+}
+
+// --- concatenation ---
+
+static node *concat_pair_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  node *l = string_of(c->a->value(c->a));
+  node *held = c->hold ? claim(l) : nullptr;
+  node *r = code_after(c->b, held, l);
+  if (held == nullptr) return concatenate(l, r);
+  node *joined = concatenate(held, r);
+  let_go(held, l);
+  return joined;
+}
+
+constexpr size_t CHAIN_MAX = 16;
+
+// a chain a b c ... whose terms after the first only read: each term is
+// converted as it is evaluated, then the text is allocated once
+static node *concat_chain_value(const code *c) {
+  check_stack_depth();
+  set_position(c->sym);
+  node *v[CHAIN_MAX + 1];
+  size_t n = c->n_items, total = 0;
+  for (size_t i = 0; i < n; i++) {
+    const code *t = c->items[i];
+    v[i] = string_of(t->value(t));
+    total += v[i]->string_length;
+  }
+  node *result = newnode(N_value);
+  char *p = static_cast<char *>(alloc_or_die(total + 1, "tree_eval"));
+  result->string = p;
+  for (size_t i = 0; i < n; i++) {
+    memcpy(p, v[i]->string, v[i]->string_length);
+    p += v[i]->string_length;
+  }
+  *p = '\0';
+  result->string_length = total;
+  result->ref_count = 1;
+  result->number = 0;
+  result->flags = F_TEMPORARY | F_STRING;
+  for (size_t i = 0; i < n; i++) release_temp(v[i]);
+  return result;
+}
+
+// --- fields ---
+
+static node *field_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  size_t n = c->slot;
+  if (n == 0 && record_text_current) return field_table[0];
+  return *field_slot(n, false);
+}
+
+// --- stores into a variable or parameter ---
+
+static int shape_of(const code *x) {
+  if (x->number == constant_number) return CONSTANT;
+  if (x->number == variable_number) return GLOBAL;
+  return ANY;
+}
+
+// the slot of the target, as get_lvalue leaves it
+static node **target_slot(const code *c) {
+  pending_release = nullptr;
+  node *h = c->sym != nullptr ? c->sym : param_slot_holder(c);
+  pending_release = h->held_value;
+  return &h->held_value;
+}
+
+static node *store_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  node *v = dupnode(c->b->value(c->b));
+  node **slot = target_slot(c);
+  *slot = v;
+  drop_ref();
+  return *slot;
+}
+
+static node *update(const code *c, bool want_old) {
+  node **slot = target_slot(c);
+  node *v = *slot;
+  if (v->flags == (F_OWNED | F_NUMBER) && v != null_string_node) {
+    // a number of the target's own: store_number would reuse it just so
+    double old = v->number, x;
+    switch (c->op) {
+      case N_pre_inc:
+      case N_post_inc: x = old + 1; break;
+      case N_pre_dec:
+      case N_post_dec: x = old - 1; break;
+      case N_store_add: x = old + c->b->number(c->b); break;
+      default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
+    }
+    v = *slot;  // the right side may have stored into the target
+    pending_release = v;
+    if (v->flags == (F_OWNED | F_NUMBER) && v != null_string_node) {
+      v->number = x;
+      v->ref_count = 0;
+      pending_release = nullptr;
+    } else {
+      store_number(slot, x);
+      drop_ref();
+    }
+    if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
+    return *slot;
+  }
+  double old = number_of(*slot), x;
+  switch (c->op) {
+    case N_pre_inc:
+    case N_post_inc: x = old + 1; break;
+    case N_pre_dec:
+    case N_post_dec: x = old - 1; break;
+    default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
+  }
+  pending_release = *slot;
+  store_number(slot, x);
+  drop_ref();
+  if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
+  return *slot;
+}
+
+static node *update_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  return update(c, true);
+}
+
+static int update_run(const code *c) {
+  set_position(c->tree);
+  if (c->op == N_post_inc || c->op == N_post_dec) {
+    check_stack_depth();
+    set_position(c->tree);
+    update(c, false);
+    return FLOW_NORMAL;
+  }
+  node *v = update_value(c);
+  if (v->flags & F_TEMPORARY) release_temp(v);
+  return FLOW_NORMAL;
+}
+
+// --- calls ---
+
+static node *call_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  return call_function(c->sym, c->tree->right->string, c->tree->left,
+                       c->items, c->d);
+}
+
+static double call_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  double x;
+  node *v = call_function(c->sym, c->tree->right->string, c->tree->left,
+                          c->items, c->d, &x);
+  if (v == nullptr) return x;
+  x = number_of(v);
+  release_temp(v);
+  return x;
+}
+
+// --- statements ---
+
+static int chain_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  for (uint32_t i = 0; i < c->n_items; i++) {
+    const code *s = c->items[i];
+    if (s == nullptr) continue;
+    int f = s->run(s);
+    if (f != FLOW_NORMAL) return f;
+  }
+  return FLOW_NORMAL;
+}
+
+static int if_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  const code *arm = c->a->truth(c->a) ? c->b : c->c;
+  return arm != nullptr ? arm->run(arm) : FLOW_NORMAL;
+}
+
+static int while_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  int result = FLOW_NORMAL;
+  loop_depth++;
+  while (c->a->truth(c->a)) {
+    int f = c->b != nullptr ? c->b->run(c->b) : FLOW_NORMAL;
+    if (f == FLOW_NORMAL || f == FLOW_CONTINUE) continue;
+    if (f != FLOW_BREAK) result = f;
+    break;
+  }
+  loop_depth--;
+  return result;
+}
+
+static int do_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  int result = FLOW_NORMAL;
+  loop_depth++;
+  do {
+    int f = c->b != nullptr ? c->b->run(c->b) : FLOW_NORMAL;
+    if (f == FLOW_NORMAL || f == FLOW_CONTINUE) continue;
+    if (f != FLOW_BREAK) result = f;
+    break;
+  } while (c->a->truth(c->a));
+  loop_depth--;
+  return result;
+}
+
+// for (init; cond; incr) body: a, b, c the header (each may be absent), d the body
+static int for_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  int result = FLOW_NORMAL;
+  loop_depth++;
+  if (c->a != nullptr) c->a->run(c->a);
+  while (c->b == nullptr || c->b->truth(c->b)) {
+    int f = c->d != nullptr ? c->d->run(c->d) : FLOW_NORMAL;
+    if (f != FLOW_NORMAL && f != FLOW_CONTINUE) {
+      if (f != FLOW_BREAK) result = f;
+      break;
+    }
+    if (c->c != nullptr) c->c->run(c->c);
+  }
+  loop_depth--;
+  return result;
+}
+
+// The result of return e.  A plain number travels unboxed: the caller would
+// only get a private temporary number of it.
+static void set_return(const code *e) {
+  while (e->value == conditional_value) {
+    check_stack_depth();
+    set_position(e->tree);
+    e = e->a->truth(e->a) ? e->b : e->c;
+  }
+  if (e->numeric) {
+    return_number = e->number(e);
+    return_unboxed = true;
+    return;
+  }
+  node *v = e->value(e);
+  if ((v->flags & (F_NUMBER | F_STRING)) == F_NUMBER) {
+    return_number = v->number;
+    release_temp(v);
+    return_unboxed = true;
+    return;
+  }
+  return_value = returned_value(v);
+  return_unboxed = false;
+}
+
+static int return_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  if (call_depth == 0) fatal_error("return outside a function");
+  if (c->a == nullptr) {
+    return_value = returned_value(null_string_node);
+    return_unboxed = false;
+  } else {
+    set_return(c->a);
+  }
+  return FLOW_RETURN;
+}
+
+// statements the tree runs, entered without its dispatch
+static int print_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  print_statement(c->tree);
+  return FLOW_NORMAL;
+}
+
+static int printf_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  printf_statement(c->tree);
+  return FLOW_NORMAL;
+}
+
+static int effect_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  eval_for_effect(c->tree);
+  return FLOW_NORMAL;
+}
+
+// --- translation ---
+
+// deeper trees are left to the tree evaluator: translation must not run out of stack
+constexpr int DEPTH_LIMIT = 200;
+
+static code *new_code(node *t) {
+  if (codes_used == CODE_BLOCK) {
+    code_blocks.push_back(std::make_unique<code[]>(CODE_BLOCK));
+    codes_used = 0;
+  }
+  code *c = &code_blocks.back()[codes_used++];
+  c->items = nullptr;
+  c->n_items = 0;
+  c->value = tree_value;
+  c->number = value_number;
+  c->truth = tree_truth;
+  c->run = tree_run;
+  c->tree = t;
+  c->a = c->b = c->c = c->d = nullptr;
+  c->sym = nullptr;
+  c->slot = 0;
+  c->op = t != nullptr ? t->kind : 0;
+  c->hold = c->early = c->numeric = false;
+  return c;
+}
+
+// c's item list from now on
+static void set_items(code *c, const std::vector<const code *> &items) {
+  if (items.empty()) return;
+  item_lists.push_back(std::make_unique<const code *[]>(items.size()));
+  const code **list = item_lists.back().get();
+  for (size_t i = 0; i < items.size(); i++) list[i] = items[i];
+  c->items = list;
+  c->n_items = static_cast<uint32_t>(items.size());
+}
+
+// hand t to c from now on
+static code *install_code(code *c) {
+  c->tree->code_index = static_cast<uint32_t>(code_table.size());
+  code_table.push_back(c);
+  if (c->truth == tree_truth) c->truth = value_truth;
+  if (c->run == tree_run) c->run = value_run;
+  return c;
+}
+
+static const code *expr(node *t, int depth);
+static std::vector<code *> call_codes;
+static const code *stmt(node *t, int depth);
+
+static bool is_leaf(const node *t) {
+  return t->kind == N_value || t->kind == N_variable || t->kind == N_array_variable ||
+         t->kind == N_param;
+}
+
+// Evaluating t stores nothing, calls nothing and converts nothing that another
+// operand could observe.
+static bool inert(const node *t, int depth) {
+  if (t == nullptr || depth > 8) return false;
+  switch (t->kind) {
+    case N_value:
+    case N_param: return true;
+    case N_variable:
+    case N_array_variable: return t != NF_var;
+    case N_add:
+    case N_subtract:
+    case N_multiply:
+    case N_divide:
+    case N_remainder:
+    case N_power: return inert(t->left, depth + 1) && inert(t->right, depth + 1);
+    case N_negate: return inert(t->left, depth + 1);
+    default: return false;
+  }
+}
+
+// The value of t is always a temporary of its own (or a plain number): taking
+// its number early cannot be observed.
+static bool fresh(const node *t) {
+  switch (t->kind) {
+    case N_add:
+    case N_subtract:
+    case N_multiply:
+    case N_divide:
+    case N_remainder:
+    case N_power:
+    case N_negate:
+    case N_cmp_eq:
+    case N_cmp_ne:
+    case N_cmp_lt:
+    case N_cmp_gt:
+    case N_cmp_le:
+    case N_cmp_ge:
+    case N_logical_and:
+    case N_logical_or:
+    case N_logical_not:
+    case N_user_call:
+    case N_post_inc:
+    case N_post_dec: return true;
+    case N_value: return (t->flags & F_NUMBER) != 0;
+    default: return false;
+  }
+}
+
+static const code *leaf(node *t) {
+  if (t->kind != N_value) {
+    auto known = leaf_codes.find(t);
+    if (known != leaf_codes.end()) return known->second;
+  }
+  code *c = new_code(t);
+  if (t->kind != N_value) leaf_codes.emplace(t, c);
+  switch (t->kind) {
+    case N_value:
+      c->value = constant_value;
+      c->sym = t;
+      if (t->flags & F_NUMBER) {
+        c->number = constant_number;
+        c->k = t->number;
+      } else {
+        c->number = constant_convert;
+      }
+      c->truth = value_truth;
+      break;
+    case N_variable:
+    case N_array_variable:
+      if (t == NF_var) break;
+      c->value = variable_value;
+      c->number = variable_number;
+      c->sym = t;
+      c->truth = value_truth;
+      break;
+    case N_param:
+      c->value = param_value;
+      c->number = param_number;
+      c->slot = t->param_slot;
+      c->truth = value_truth;
+      break;
+    default: break;
+  }
+  c->run = tree_run;
+  return c;
+}
+
+static void list_exprs(node *list, int depth) {
+  if (list == nullptr) return;
+  if (list->kind != N_expr_chain) {
+    expr(list, depth);
+    return;
+  }
+  for (; list != nullptr; list = list->right) expr(list->left, depth);
+}
+
+// true when exec_flow runs t as an expression statement
+static bool expression_statement(const node *t) {
+  switch (t->kind) {
+    case N_value:
+    case N_variable:
+    case N_array_variable:
+    case N_param:
+    case N_function_def:
+    case N_stmt_chain:
+    case N_if:
+    case N_while:
+    case N_do:
+    case N_for:
+    case N_for_in:
+    case N_break:
+    case N_continue:
+    case N_print:
+    case N_printf:
+    case N_next:
+    case N_nextfile:
+    case N_exit:
+    case N_return:
+    case N_rule_chain:
+    case N_rule: return false;
+    default: return true;
+  }
+}
+
+// An untranslated node: its children are translated for their own sake.
+// Used as a statement it is still run without exec_flow's dispatch.
+static const code *fallback(node *t, int depth) {
+  code *c = new_code(t);
+  if (t->kind == N_print) c->run = print_run;
+  if (t->kind == N_printf) c->run = printf_run;
+  if (expression_statement(t)) c->run = effect_run;
+  if (depth > DEPTH_LIMIT) return c;
+  depth++;
+  switch (t->kind) {
+    case N_print:
+    case N_printf:
+      list_exprs(t->left, depth);
+      if (t->right != nullptr) expr(t->right->left, depth);
+      break;
+    case N_exit: expr(t->left, depth); break;
+    case N_delete:
+      list_exprs(t->right, depth);
+      break;
+    case N_element_ref:
+    case N_membership: list_exprs(t->right, depth); break;
+    case N_getline:
+      expr(t->left, depth);
+      if (t->right != nullptr) expr(t->right->left, depth);
+      break;
+    case N_builtin_call: list_exprs(t->args, depth); break;
+    case N_user_call: list_exprs(t->left, depth); break;
+    case N_sub:
+    case N_gsub:
+      list_exprs(t->left, depth);
+      expr(t->right, depth);
+      break;
+    case N_match_call:
+    case N_regex_match:
+    case N_regex_nomatch:
+    case N_store:
+    case N_store_add:
+    case N_store_subtract:
+    case N_store_multiply:
+    case N_store_divide:
+    case N_store_remainder:
+    case N_store_power:
+    case N_concatenate:
+      expr(t->left, depth);
+      expr(t->right, depth);
+      break;
+    case N_pre_inc:
+    case N_pre_dec:
+    case N_post_inc:
+    case N_post_dec: expr(t->left, depth); break;
+    case N_range:
+      expr(t->pair->left, depth);
+      expr(t->pair->right, depth);
+      break;
+    case N_for_in: stmt(t->left, depth); break;
+    default: break;
+  }
+  return c;
+}
+
+static bool arithmetic_kind(int k) {
+  return k == N_add || k == N_subtract || k == N_multiply || k == N_divide || k == N_remainder ||
+         k == N_power;
+}
+
+static bool compare_kind(int k) { return k >= N_cmp_eq && k <= N_cmp_ge; }
+
+static bool store_target(const node *t) {
+  return (t->kind == N_variable || t->kind == N_array_variable || t->kind == N_param) && t != NF_var;
+}
+
+// the leftmost term of a concatenation chain
+static const node *first_term(const node *t) {
+  while (t->kind == N_concatenate) t = t->left;
+  return t;
+}
+
+static const code *expr(node *t, int depth) {
+  if (t == nullptr) return nullptr;
+  if (is_leaf(t)) return leaf(t);
+  if (depth > DEPTH_LIMIT) return new_code(t);
+  if (const code *done = compiled_form(t)) return done;
+  int k = t->kind;
+  code *c;
+  if (arithmetic_kind(k)) {
+    c = new_code(t);
+    c->a = expr(t->left, depth + 1);
+    c->b = expr(t->right, depth + 1);
+    c->hold = !reads_only(t->right);
+    c->early = fresh(t->left) || inert(t->right, 0);
+    c->value = arith_value;
+    c->number = arith_number;
+    c->numeric = true;
+    if (c->early) pick_early(c, shape_of(c->a), shape_of(c->b));
+  } else if (k == N_negate) {
+    c = new_code(t);
+    c->a = expr(t->left, depth + 1);
+    c->value = negate_value;
+    c->number = negate_number;
+    c->numeric = true;
+  } else if (compare_kind(k)) {
+    c = new_code(t);
+    c->a = expr(t->left, depth + 1);
+    c->b = expr(t->right, depth + 1);
+    c->hold = !reads_only(t->right);
+    c->truth = compare_truth;
+    if (t->right->kind == N_value && (t->right->flags & F_NUMBER) &&
+        (t->left->kind == N_variable || t->left->kind == N_param) && t->left != NF_var) {
+      c->truth = t->left->kind == N_variable ? compare_number_entry<true>(k) : compare_number_entry<false>(k);
+      c->k = t->right->number;
+    }
+    c->value = truth_value;
+    c->number = truth_number;
+    c->numeric = true;
+  } else if (k == N_logical_and || k == N_logical_or || k == N_logical_not) {
+    c = new_code(t);
+    c->a = expr(t->left, depth + 1);
+    if (k != N_logical_not) c->b = expr(t->right, depth + 1);
+    c->truth = k == N_logical_and ? and_truth : k == N_logical_or ? or_truth : not_truth;
+    c->value = truth_value;
+    c->number = truth_number;
+    c->numeric = true;
+  } else if (k == N_conditional) {
+    c = new_code(t);
+    c->a = expr(t->left, depth + 1);
+    c->b = expr(t->right->left, depth + 1);
+    c->c = expr(t->right->right, depth + 1);
+    c->value = conditional_value;
+    c->number = conditional_number;
+  } else if (k == N_concatenate) {
+    c = new_code(t);
+    // the terms, leftmost first, when every one after the first only reads
+    std::vector<node *> terms;
+    node *inner = t;
+    for (; inner->kind == N_concatenate && terms.size() < CHAIN_MAX; inner = inner->left)
+      terms.push_back(inner->right);
+    bool chain = inner->kind != N_concatenate;
+    for (node *term : terms) chain = chain && reads_only(term);
+    if (chain) {
+      terms.push_back(inner);
+      std::vector<const code *> items;
+      for (size_t i = terms.size(); i-- > 0;) items.push_back(expr(terms[i], depth + 1));
+      set_items(c, items);
+      // the tree sets the innermost node's position last before the terms
+      node *innermost = t;
+      while (innermost->left->kind == N_concatenate) innermost = innermost->left;
+      c->sym = innermost;
+      c->value = concat_chain_value;
+      return install_code(c);
+    }
+    c->a = expr(t->left, depth + 1);
+    c->b = expr(t->right, depth + 1);
+    c->hold = !reads_only(t->right);
+    c->value = concat_pair_value;
+  } else if (k == N_store && store_target(t->left) &&
+             !(t->right->kind == N_concatenate && names_target(first_term(t->right), t->left))) {
+    c = new_code(t);
+    c->b = expr(t->right, depth + 1);
+    if (t->left->kind != N_param) c->sym = t->left;
+    c->slot = t->left->kind == N_param ? t->left->param_slot : 0;
+    c->value = store_value;
+  } else if (((k >= N_pre_inc && k <= N_post_dec) || (k >= N_store_multiply && k <= N_store_subtract) ||
+              k == N_store_power) &&
+             store_target(t->left)) {
+    c = new_code(t);
+    if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
+    if (t->left->kind != N_param) c->sym = t->left;
+    c->slot = t->left->kind == N_param ? t->left->param_slot : 0;
+    c->value = update_value;
+    c->run = update_run;
+  } else if (k == N_field_ref && t->left->kind == N_value && (t->left->flags & F_NUMBER) &&
+             t->left->number >= 0 && t->left->number < 1e15) {
+    c = new_code(t);
+    c->slot = static_cast<size_t>(t->left->number);
+    c->value = field_value;
+  } else if (k == N_user_call) {
+    node *def = find_symbol(t->right->string);
+    if (def == nullptr || def->kind != N_function_def) return fallback(t, depth);
+    c = new_code(t);
+    c->sym = def;
+    size_t params = def->left->param_slot;
+    std::vector<const code *> args;
+    for (node *cell = t->left; cell != nullptr; cell = cell->right) {
+      const code *arg = expr(cell->left, depth + 1);
+      if (args.size() < params) args.push_back(arg);
+    }
+    set_items(c, args);
+    c->d = nullptr;  // the body's record, once every body is translated
+    call_codes.push_back(c);
+    c->value = call_value;
+    c->number = call_number;
+  } else {
+    return fallback(t, depth);
+  }
+  return install_code(c);
+}
+
+static const code *stmt(node *t, int depth) {
+  if (t == nullptr) return nullptr;
+  if (depth > DEPTH_LIMIT) return new_code(t);
+  if (const code *done = compiled_form(t)) return done;
+  code *c;
+  switch (t->kind) {
+    case N_stmt_chain:
+    {
+      c = new_code(t);
+      std::vector<const code *> items;
+      for (node *cell = t; cell != nullptr; cell = cell->right) {
+        if (cell->kind != N_stmt_chain) {  // the shape keeps chains uniform; be safe
+          items.push_back(stmt(cell, depth + 1));
+          break;
+        }
+        items.push_back(stmt(cell->left, depth + 1));
+      }
+      set_items(c, items);
+    }
+      c->run = chain_run;
+      break;
+    case N_if:
+      c = new_code(t);
+      c->a = expr(t->left, depth + 1);
+      c->b = stmt(t->right->left, depth + 1);
+      c->c = stmt(t->right->right, depth + 1);
+      c->run = if_run;
+      break;
+    case N_while:
+    case N_do:
+      c = new_code(t);
+      c->a = expr(t->left, depth + 1);
+      c->b = stmt(t->right, depth + 1);
+      c->run = t->kind == N_while ? while_run : do_run;
+      break;
+    case N_for: {
+      for_header *h = t->right->header;
+      c = new_code(t);
+      c->a = stmt(h->init, depth + 1);
+      c->b = expr(h->cond, depth + 1);
+      c->c = stmt(h->incr, depth + 1);
+      c->d = stmt(t->left, depth + 1);
+      c->run = for_run;
+      break;
+    }
+    case N_return:
+      c = new_code(t);
+      c->a = expr(t->left, depth + 1);
+      c->run = return_run;
+      break;
+    case N_rule_chain:
+    case N_rule: return fallback(t, depth);
+    default: return expr(t, depth);  // an expression statement, or one the tree runs
+  }
+  c->value = statement_value;
+  return install_code(c);
+}
+
+static void compile_rules(node *list) {
+  for (node *cell = list; cell != nullptr;) {
+    node *rule = cell;
+    cell = nullptr;
+    if (rule->kind == N_rule_chain) {
+      cell = rule->right;
+      rule = rule->left;
+      if (rule == nullptr) continue;
+    }
+    expr(rule->left, 0);
+    if (rule->right != nullptr && rule->right->kind != N_none) stmt(rule->right, 0);
+  }
+}
+
+void compile_program() {
+  compile_rules(begin_rules);
+  compile_rules(main_rules);
+  compile_rules(end_rules);
+  for (node *bucket : symbol_table)
+    for (node *e = bucket; e != nullptr; e = e->hash_next)
+      if (e->symbol != nullptr && e->symbol->kind == N_function_def) stmt(e->symbol->right, 0);
+  for (code *c : call_codes) c->d = c->sym->right != nullptr ? compiled_form(c->sym->right) : nullptr;
+}
