@@ -9,6 +9,7 @@
 #include "io/csv.h"
 #include "io/fields.h"
 #include "regex/regex.h"
+#include "value/chars.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -34,6 +35,7 @@ node *do_index(node *args) {
       p++;
     }
   }
+  if (position != 0 && char_mode) position = char_count(s->string, position - 1) + 1;
   release_temp(s);
   release_temp(t);
   return temp_number(static_cast<double>(position));
@@ -48,8 +50,18 @@ node *do_length(node *args) {
   node *s;
   fetch_arg1(args, &s);
   size_t len = string_of(s)->string_length;
+  if (char_mode) len = char_count(s->string, len);
   release_temp(s);
   return temp_number(static_cast<double>(len));
+}
+
+// The n characters (bytes outside character mode) of s from the one at
+// offset start on, all within s.
+static node *piece_of(node *s, size_t start, size_t n) {
+  if (!char_mode) return temp_string(s->string + start, n);
+  size_t from = char_skip(s->string, s->string_length, start);
+  size_t len = char_skip(s->string + from, s->string_length - from, n);
+  return temp_string(s->string + from, len);
 }
 
 node *do_substr(node *args) {
@@ -58,7 +70,7 @@ node *do_substr(node *args) {
   node *n = null_string_node;
   int got = fetch_args3(args, &s, &m, &n);
   string_of(s);
-  double total = static_cast<double>(s->string_length);
+  double total = static_cast<double>(char_mode ? char_count(s->string, s->string_length) : s->string_length);
   double mx = number_of(m);
   double nx = got == 3 ? number_of(n) : total;
   release_temp(m);
@@ -70,8 +82,7 @@ node *do_substr(node *args) {
     if (!(first >= 1)) first = 1;  // also -inf + inf
     if (!(last <= total)) last = total;
     node *result = null_string_node;
-    if (first <= last)
-      result = temp_string(s->string + static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+    if (first <= last) result = piece_of(s, static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
     release_temp(s);
     return result;
   }
@@ -84,7 +95,7 @@ node *do_substr(node *args) {
     result = null_string_node;
   } else {
     if (length > total - start) length = total - start;
-    result = temp_string(s->string + static_cast<size_t>(start), static_cast<size_t>(length));
+    result = piece_of(s, static_cast<size_t>(start), static_cast<size_t>(length));
   }
   release_temp(s);
   return result;

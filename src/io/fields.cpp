@@ -14,6 +14,7 @@
 #include "main/dialect.h"
 #include "regex/ere.h"
 #include "regex/regex.h"
+#include "value/chars.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -285,7 +286,7 @@ static ptrdiff_t count_fields(const char *text, size_t len, const char *sep) {
   const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
   size_t seplen = sep != nullptr ? strlen(sep) : 0;
   if (seplen >= 2) return -1;
-  if (len == 0 || seplen == 0) return static_cast<ptrdiff_t>(len);
+  if (len == 0 || seplen == 0) return static_cast<ptrdiff_t>(char_mode ? char_count(text, len) : len);
   size_t n = 0;
   if (sep[0] == ' ') {
     // a field starts at every non-blank after a blank (newlines are blanks
@@ -578,6 +579,11 @@ static size_t split_char(size_t limit, const char *&scan, const char *end, size_
 // the empty separator: every character is a field of its own
 static size_t split_each(size_t limit, const char *&scan, const char *end, size_t count,
                          field_store_fn store, node *array) {
+  if (char_mode) {
+    for (; count < limit && scan < end; scan += char_size(scan, end))
+      store(++count, scan, char_size(scan, end), array);
+    return count;
+  }
   for (; count < limit && scan < end; scan++) store(++count, scan, 1, array);
   return count;
 }

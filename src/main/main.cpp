@@ -25,6 +25,7 @@
 #include "parse/parse.h"
 #include "parse/symtab.h"
 #include "regex/regex.h"
+#include "value/chars.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -269,6 +270,7 @@ static void catch_ending_signals() {
     }
   }
   choose_dialect(awk_name, posix);
+  choose_char_mode();
   if (!rules.filename_in_begin) {
     node **slot = get_lvalue(FILENAME_var, true);
     *slot = null_string_node;
