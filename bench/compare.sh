@@ -79,15 +79,23 @@ def run(binary, args, data):
     return time.perf_counter() - t, hashlib.sha256(p.stdout).digest(), p.returncode
 
 def run_rss(binary, args, data):
-    # peak resident set of one run, from a child of its own
+    # Peak resident set of one run.  A child keeps the peak of the process it
+    # was forked from (this script, some 10 MB and more), so the run is started
+    # by GNU time, a small process, when the machine has it.
     cmd = [binary] + args + ([data] if data else [])
+    if os.access("/usr/bin/time", os.X_OK):
+        out = os.path.join(work, "rss")
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", out] + cmd,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(out) as f:
+            return int(f.read().split()[-1])
     pid = os.fork()
     if pid == 0:
         fd = os.open(os.devnull, os.O_WRONLY)
         os.dup2(fd, 1); os.dup2(fd, 2)
         os.execv(binary, cmd)
     _, _, usage = os.wait4(pid, 0)
-    return usage.ru_maxrss  # KiB
+    return usage.ru_maxrss  # KiB, with this script's own size as a floor
 
 for line in open(table):
     if not line.strip() or line.startswith("#"):

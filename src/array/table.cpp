@@ -6,6 +6,7 @@
 
 #include "array/table.h"
 #include "interp/interp.h"
+#include "main/dialect.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -187,7 +188,17 @@ static bool same_text(const element *e, const char *s, size_t len) {
   return have == len && memcmp(p, s, len) == 0;
 }
 
+static bool plain_integer(const node *s, double key);
+static double number_key(node *s);
+
+// Whether a subscript is looked up by its number.  Where subscripts are
+// strings only, the text of a whole number in plain digits still is (the
+// number and the text then tell the same key).
 static bool is_numeric_value(const node *s) {
+  if (rules.subscripts_are_strings) {
+    if (!(s->flags & F_NUMVAL) && !is_numeric_string(s->string)) return false;
+    return plain_integer(s, number_key(const_cast<node *>(s)));
+  }
   return (s->flags & F_NUMBER) || is_numeric_string(s->string);
 }
 

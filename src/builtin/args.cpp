@@ -65,7 +65,7 @@ node *secure_value(node *v) {
     c->string_length = 0;
     c->ref_count = 0;
   }
-  c->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v->flags & (F_NUMBER | F_STRING)));
+  c->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v->flags & (F_NUMBER | F_STRING | F_CLASS)));
   return c;
 }
 

@@ -11,6 +11,7 @@
 #include "builtin/format.h"
 #include "interp/interp.h"
 #include "value/chars.h"
+#include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -424,13 +425,14 @@ static void put_general(format_buffer &out, const spec_state &sp, char letter, d
 static void convert(format_buffer &out, const spec_state &sp, char c, node *v) {
   switch (c) {
     case 'c':
-      if (v->flags & F_NUMBER) {
+      if (rules.c_of_number_is_char ? (v->flags & F_NUMVAL) || ((v->flags & F_STRNUM) && compares_as_number(v))
+                                    : (v->flags & F_NUMBER) != 0) {
         char bytes[4];
         size_t n = 1;
         if (char_mode)
-          n = utf8_encode(low_bits32(v->number), bytes);  // the character of that code point
+          n = utf8_encode(low_bits32(number_of(v)), bytes);  // the character of that code point
         else
-          bytes[0] = static_cast<char>(low_bits32(v->number) & 0xff);
+          bytes[0] = static_cast<char>(low_bits32(number_of(v)) & 0xff);
         put_padded(out, sp, bytes, n);
       } else {
         string_of(v);

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "builtin/builtin.h"
 #include "interp/interp.h"
 #include "io/fields.h"
 #include "io/redirect.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -39,6 +41,19 @@ static void write_bytes(const char *s, size_t len, FILE *stream) {
 void write_value(node *value, FILE *stream) {
   write_bytes(value->string, value->string_length, stream);
   release_temp(value);
+}
+
+// a number's text for print
+static void write_number(double x, FILE *stream) {
+  char buf[128];
+  size_t n = output_number_text(x, buf, sizeof buf);
+  if (n < sizeof buf) {
+    write_bytes(buf, n, stream);
+    return;
+  }
+  std::string big(n + 1, '\0');
+  output_number_text(x, big.data(), n + 1);
+  write_bytes(big.data(), n, stream);
 }
 
 // a separator variable's text, converted to a string when it holds a number
@@ -74,7 +89,16 @@ void print_statement(node *tree) {
     return;
   }
   for (; cell != nullptr; cell = cell->right) {
-    node *v = string_of(operand_value(cell->left));
+    node *v = operand_value(cell->left);
+    if (rules.convfmt && (v->flags & F_NUMVAL)) {
+      // a number prints with OFMT, whatever string it has for other uses
+      stream = stream_now(target);
+      if (stream != nullptr) write_number(number_of(v), stream);
+      release_temp(v);
+      if (cell->right != nullptr && stream != nullptr) write_separator(OFS_var, stream);
+      continue;
+    }
+    string_of(v);
     stream = stream_now(target);
     if (stream != nullptr)
       write_value(v, stream);

@@ -55,10 +55,10 @@ node *do_length(node *args) {
   return temp_number(static_cast<double>(len));
 }
 
-// The n characters (bytes outside character mode) of s from the one at
-// offset start on, all within s.
-static node *piece_of(node *s, size_t start, size_t n) {
-  if (!char_mode) return temp_string(s->string + start, n);
+// The n characters of s from the one at offset start on, all within s; bytes
+// when by_bytes (outside character mode, or an ASCII string).
+static node *piece_of(node *s, size_t start, size_t n, bool by_bytes) {
+  if (by_bytes) return temp_string(s->string + start, n);
   size_t from = char_skip(s->string, s->string_length, start);
   size_t len = char_skip(s->string + from, s->string_length - from, n);
   return temp_string(s->string + from, len);
@@ -70,7 +70,9 @@ node *do_substr(node *args) {
   node *n = null_string_node;
   int got = fetch_args3(args, &s, &m, &n);
   string_of(s);
-  double total = static_cast<double>(char_mode ? char_count(s->string, s->string_length) : s->string_length);
+  size_t chars = char_mode ? char_count(s->string, s->string_length) : s->string_length;
+  bool by_bytes = chars == s->string_length;
+  double total = static_cast<double>(chars);
   double mx = number_of(m);
   double nx = got == 3 ? number_of(n) : total;
   release_temp(m);
@@ -82,7 +84,7 @@ node *do_substr(node *args) {
     if (!(first >= 1)) first = 1;  // also -inf + inf
     if (!(last <= total)) last = total;
     node *result = null_string_node;
-    if (first <= last) result = piece_of(s, static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+    if (first <= last) result = piece_of(s, static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1), by_bytes);
     release_temp(s);
     return result;
   }
@@ -95,7 +97,7 @@ node *do_substr(node *args) {
     result = null_string_node;
   } else {
     if (length > total - start) length = total - start;
-    result = piece_of(s, static_cast<size_t>(start), static_cast<size_t>(length));
+    result = piece_of(s, static_cast<size_t>(start), static_cast<size_t>(length), by_bytes);
   }
   release_temp(s);
   return result;
@@ -106,6 +108,7 @@ static void split_store(size_t n, const char *text, size_t len, node *array) {
   node **slot = assoc_lookup(array, temp_number(static_cast<double>(n)));
   node *old = *slot;
   *slot = new_string(text, len);
+  (*slot)->flags |= F_STRNUM;
   pending_release = old;
   drop_ref();
 }

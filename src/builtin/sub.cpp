@@ -349,7 +349,7 @@ node *do_sub(node *tree) {
       free(target->string);
       target->string = out.data;
       target->string_length = out.used;
-      target->flags = static_cast<uint8_t>((target->flags | F_STRING) & ~F_NUMBER);
+      target->flags = static_cast<uint8_t>((target->flags | F_STRING) & ~(F_NUMBER | F_CLASS));
     }
     if (unassignable == nullptr && field == 0) install_record(target->string, target->string_length);
   }

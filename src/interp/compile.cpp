@@ -9,9 +9,11 @@
 #include "interp/interp.h"
 #include "io/csv.h"
 #include "io/fields.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "parse/parse.h"
 #include "parse/symtab.h"
+#include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -40,7 +42,7 @@ static double value_number(const code *c) {
 
 static int value_truth(const code *c) {
   node *v = c->value(c);
-  int r = (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
+  int r = rules.strnums ? truth_by_class(v) : (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
   release_temp(v);
   return r;
 }
@@ -196,7 +198,10 @@ static int compare_number_truth(const code *c) {
   const code *a = c->a;
   node *l = GLOBAL_VAR ? a->sym->held_value : a->value(a);
   int d;
-  if ((l->flags & F_NUMBER) && l != c->b->sym) {
+  // (where strings from input and string constants compare by class, only a
+  // number or the uninitialized value is known to compare as a number)
+  bool numeric = (l->flags & F_NUMBER) && (!rules.strnums || (l->flags & (F_NUMVAL | F_UNINIT)));
+  if (numeric && l != c->b->sym) {
     double x = l->number - c->k;
     d = x == 0 ? 0 : x > 0 ? 1 : -1;
   } else {
@@ -275,31 +280,44 @@ static node *concat_pair_value(const code *c) {
 
 constexpr size_t CHAIN_MAX = 16;
 
-// a chain a b c ... whose terms after the first only read: each term is
-// converted as it is evaluated, then the text is allocated once
+// A chain a b c ... whose terms after the first only read: each term's text
+// is taken just when the tree's pairwise joining takes it (the first two after
+// both are evaluated, a later one right after its own evaluation), into one
+// growing buffer instead of a new string per pair.
 static node *concat_chain_value(const code *c) {
   check_stack_depth();
   set_position(c->sym);
-  node *v[CHAIN_MAX + 1];
-  size_t n = c->n_items, total = 0;
-  for (size_t i = 0; i < n; i++) {
+  const code *t0 = c->items[0], *t1 = c->items[1];
+  node *first = string_of(t0->value(t0));
+  node *second = t1->value(t1);
+  // evaluating the second may have given the first a new number (NF, say)
+  string_of(first);
+  string_of(second);
+  size_t used = first->string_length + second->string_length;
+  size_t cap = used + 32;
+  char *buf = static_cast<char *>(alloc_or_die(cap + 1, "tree_eval"));
+  memcpy(buf, first->string, first->string_length);
+  memcpy(buf + first->string_length, second->string, second->string_length);
+  release_temp(first);
+  release_temp(second);
+  for (uint32_t i = 2; i < c->n_items; i++) {
     const code *t = c->items[i];
-    v[i] = string_of(t->value(t));
-    total += v[i]->string_length;
+    node *v = string_of(t->value(t));
+    if (used + v->string_length > cap) {
+      cap = 2 * (used + v->string_length);
+      buf = static_cast<char *>(realloc_or_die(buf, cap + 1, "tree_eval"));
+    }
+    memcpy(buf + used, v->string, v->string_length);
+    used += v->string_length;
+    release_temp(v);
   }
+  buf[used] = '\0';
   node *result = newnode(N_value);
-  char *p = static_cast<char *>(alloc_or_die(total + 1, "tree_eval"));
-  result->string = p;
-  for (size_t i = 0; i < n; i++) {
-    memcpy(p, v[i]->string, v[i]->string_length);
-    p += v[i]->string_length;
-  }
-  *p = '\0';
-  result->string_length = total;
+  result->string = buf;
+  result->string_length = used;
   result->ref_count = 1;
   result->number = 0;
   result->flags = F_TEMPORARY | F_STRING;
-  for (size_t i = 0; i < n; i++) release_temp(v[i]);
   return result;
 }
 
@@ -342,7 +360,7 @@ static node *store_value(const code *c) {
 static node *update(const code *c, bool want_old) {
   node **slot = target_slot(c);
   node *v = *slot;
-  if (v->flags == (F_OWNED | F_NUMBER) && v != null_string_node) {
+  if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
     // a number of the target's own: store_number would reuse it just so
     double old = v->number, x;
     switch (c->op) {
@@ -355,7 +373,7 @@ static node *update(const code *c, bool want_old) {
     }
     v = *slot;  // the right side may have stored into the target
     pending_release = v;
-    if (v->flags == (F_OWNED | F_NUMBER) && v != null_string_node) {
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
       v->number = x;
       v->ref_count = 0;
       pending_release = nullptr;

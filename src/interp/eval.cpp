@@ -15,6 +15,7 @@
 #include "io/input.h"
 #include "main/globals.h"
 #include "regex/regex.h"
+#include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -108,6 +109,7 @@ double arithmetic(int kind, double a, double b) {
 
 int compare_values(node *a, node *b) {
   if (a == b) return 0;
+  if (rules.strnums) return compare_by_class(a, b);
   bool numeric;
   if (a->flags & F_NUMBER) {
     numeric = (b->flags & F_NUMBER) || is_numeric_string(b->string);
@@ -273,7 +275,7 @@ int truth_of(node *t) {
     default: break;
   }
   node *v = operand_value(t);
-  int r = (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
+  int r = rules.strnums ? truth_by_class(v) : (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
   release_temp(v);
   return r;
 }
@@ -419,7 +421,7 @@ static node *append_in_place(node *t) {
   string_of(v);
   if (v->string == nullptr) return nullptr;
   append_terms(v, chain, first);
-  v->flags = (v->flags & ~F_NUMBER) | F_STRING;
+  v->flags = (v->flags & ~(F_NUMBER | F_CLASS)) | F_STRING;
   pending_release = nullptr;
   return v;
 }

@@ -122,7 +122,7 @@ node *returned_value(node *v) {
   } else if (v->flags & F_STRING) {
     node *c = new_string(v->string, v->string_length);
     c->number = v->number;
-    c->flags = static_cast<uint8_t>(c->flags | (v->flags & F_NUMBER));
+    c->flags = static_cast<uint8_t>(c->flags | (v->flags & (F_NUMBER | F_CLASS)));
     v = c;
   } else {
     v = new_number(v->number);

@@ -26,6 +26,13 @@ static node *string_var(const char *name, const char *text) {
 
 static node *number_var(const char *name, double x) { return install_var(name, new_number(x)); }
 
+// a string from outside the program: a number where it looks like one
+static node *input_string(const char *text) {
+  node *v = new_string(text, strlen(text));
+  v->flags |= F_STRNUM;
+  return v;
+}
+
 // store value (owned, taken over) as the element subscript of array
 static void put_element(node *array, node *subscript, node *value) {
   node **slot = assoc_lookup(array, subscript);
@@ -68,17 +75,17 @@ void init_special_vars() {
     const char *eq = strchr(entry, '=');
     size_t name_len = eq ? static_cast<size_t>(eq - entry) : strlen(entry);
     const char *value = eq ? eq + 1 : "";
-    put_element(ENVIRON_var, temp_string(entry, name_len), new_string(value, strlen(value)));
+    put_element(ENVIRON_var, temp_string(entry, name_len), input_string(value));
   }
 }
 
 void init_argv(int first, int argc, char **argv, const char *name) {
   ARGV_var = install_var("ARGV", null_string_node);
-  put_element(ARGV_var, temp_number(0), new_string(name, strlen(name)));
+  put_element(ARGV_var, temp_number(0), input_string(name));
   int count = 0;
   for (int i = first; i < argc; i++) {
     count++;
-    put_element(ARGV_var, temp_number(count), new_string(argv[i], strlen(argv[i])));
+    put_element(ARGV_var, temp_number(count), input_string(argv[i]));
   }
   ARGC_var = install_var("ARGC", new_number(1 + count));
 }

@@ -18,6 +18,11 @@ extern char **environ;
 static std::vector<pid_t> children;
 
 int command_pipe_start(const char *command, bool to_command) {
+  if (command_runner_hook != nullptr) {
+    // nothing may run: the command reads nothing and writes nothing
+    command_runner_hook(command);
+    return open("/dev/null", (to_command ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+  }
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return -1;
   int ours = to_command ? ends[1] : ends[0];

@@ -77,7 +77,7 @@ static bool fs_regex_folded = false;
 // Store x into a special variable, keeping whatever the caller has pending.
 static void set_var_number(node *var, double x) {
   node *v = var->held_value;
-  if (v->flags == (F_OWNED | F_NUMBER)) {
+  if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL)) {
     // a number has no sharers (it is copied, not counted): change it in place
     v->number = x;
     return;
@@ -102,7 +102,7 @@ void init_fields() {
   record_node->string_length = 0;
   record_node->ref_count = 0;
   record_node->number = 0;
-  record_node->flags = F_STRING | F_PERMANENT;
+  record_node->flags = F_STRING | F_PERMANENT | F_STRNUM;
   field_table[0] = record_node;
   field_high = 0;
   record_text_current = 1;
@@ -195,7 +195,7 @@ void install_record(const char *text, size_t len) {
     record_node->string = const_cast<char *>(text);
     record_node->string_length = len;
     record_node->ref_count = 1;
-    record_node->flags = F_STRING | F_PERMANENT;
+    record_node->flags = F_STRING | F_PERMANENT | F_STRNUM;
     field_table[0] = record_node;
   } else if (rules.record_split_by_current_fs) {
     capture_fs();
@@ -223,7 +223,11 @@ static void reserve_fields(size_t n) {
 // A string value of text[0..len) for slot n, in the slot's spare node when it has one.
 static node *field_value(size_t n, const char *text, size_t len) {
   node *f = spare_fields[n];
-  if (f == nullptr) return new_string(text, len);
+  if (f == nullptr) {
+    f = new_string(text, len);
+    f->flags |= F_STRNUM;
+    return f;
+  }
   spare_fields[n] = nullptr;
   if (malloc_usable_size(f->string) < len + 1) {
     free(f->string);
@@ -233,7 +237,7 @@ static node *field_value(size_t n, const char *text, size_t len) {
   f->string[len] = '\0';
   f->string_length = len;
   f->ref_count = 1;
-  f->flags = F_OWNED | F_STRING;
+  f->flags = F_OWNED | F_STRING | F_STRNUM;
   return f;
 }
 
@@ -354,7 +358,7 @@ void fix_fields() {
   value->string = text;
   value->string_length = total;
   value->ref_count = 1;
-  value->flags = F_OWNED | F_STRING;
+  value->flags = F_OWNED | F_STRING | F_STRNUM;
   node *saved = pending_release;
   pending_release = field_table[0];
   field_table[0] = value;
@@ -430,7 +434,8 @@ node **field_slot(size_t n, bool assign) {
   if (!assign) {
     // beyond the last field: an empty value that is no field of the record
     phantom_value.flags = F_STRING | F_PERMANENT;
-    phantom_slot = &phantom_value;
+    // uninitialized where the dialect tells it from the empty string
+    phantom_slot = rules.strnums ? null_string_node : &phantom_value;
     return &phantom_slot;
   }
   set_field(n, empty_text, 0, nullptr);

@@ -47,7 +47,12 @@ static void assign_operand(const char *text, const char *eq) {
   free(name);
   node **slot = get_lvalue(var, true);
   const char *value = eq + 1;
-  *slot = rules.operand_escapes ? assignment_value(value) : new_string(value, strlen(value));
+  if (rules.operand_escapes) {
+    *slot = assignment_value(value);
+  } else {
+    *slot = new_string(value, strlen(value));
+    (*slot)->flags |= F_STRNUM;
+  }
   drop_ref();
 }
 
@@ -67,14 +72,16 @@ node *assignment_value(const char *text) {
     }
   }
   quoted += '"';
-  return new_string(quoted.c_str(), DECODE_CONSTANT);
+  node *v = new_string(quoted.c_str(), DECODE_CONSTANT);
+  v->flags |= F_STRNUM;
+  return v;
 }
 
 // NR and FNR count on in place while they hold plain numbers (a number is
 // copied, never shared); their text is made only when a program reads it.
 static void count_in(node *var) {
   node *v = var->held_value;
-  if (v->flags == (F_OWNED | F_NUMBER)) {
+  if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL)) {
     v->number += 1;
     return;
   }
@@ -121,6 +128,7 @@ inbuf *nextfile() {
         fatal_error("cannot open file `%s' for reading (%s)", text, strerror(EISDIR));
     }
     node *name = new_string(text, arg->string_length);
+    name->flags |= F_STRNUM;
     pending_release = FILENAME_var->held_value;
     FILENAME_var->held_value = name;
     drop_ref();
@@ -236,6 +244,7 @@ node *getline_op(node *tree) {
       if (suppress_record_count != 1) count_record();
       node *old = *slot;
       *slot = new_string(text, static_cast<size_t>(len));
+      (*slot)->flags |= F_STRNUM;
       pending_release = old;
       drop_ref();
       if (target_field == 0) install_record((*slot)->string, (*slot)->string_length);

@@ -32,6 +32,8 @@ struct dialect_rules {
   bool command_getline_counts_nr;  // cmd | getline counts its records in NR
   bool strnums;               // input that looks numeric compares and tests as a number
   bool exact_integers;        // integral numbers convert to strings exactly (up to 2^53)
+  bool convfmt;               // CONVFMT converts numbers to strings, OFMT only for print
+  bool subscripts_are_strings;  // a subscript is its text (else numeric ones match by number)
   bool newline_in_blanks;     // the default FS splits at newlines too
   bool paragraph_newline_fs;  // with RS = "", a newline always separates fields
   bool empty_fs_match_splits; // a regex FS splits at an empty match (else at non-empty ones only)
@@ -72,6 +74,8 @@ constexpr dialect_rules default_dialect{
     .command_getline_counts_nr = false,
     .strnums = false,
     .exact_integers = false,
+    .convfmt = false,
+    .subscripts_are_strings = false,
     .newline_in_blanks = false,
     .paragraph_newline_fs = false,
     .empty_fs_match_splits = true,
@@ -113,6 +117,8 @@ constexpr dialect_rules strict_dialect{
     .command_getline_counts_nr = false,
     .strnums = false,
     .exact_integers = false,
+    .convfmt = false,
+    .subscripts_are_strings = false,
     .newline_in_blanks = false,
     .paragraph_newline_fs = false,
     .empty_fs_match_splits = true,
@@ -154,6 +160,8 @@ constexpr dialect_rules posix_dialect{
     .command_getline_counts_nr = true,
     .strnums = true,
     .exact_integers = true,
+    .convfmt = true,
+    .subscripts_are_strings = true,
     .newline_in_blanks = true,
     .paragraph_newline_fs = true,
     .empty_fs_match_splits = false,
@@ -195,6 +203,8 @@ constexpr dialect_rules posix_strict_dialect{
     .command_getline_counts_nr = true,
     .strnums = true,
     .exact_integers = true,
+    .convfmt = true,
+    .subscripts_are_strings = true,
     .newline_in_blanks = true,
     .paragraph_newline_fs = true,
     .empty_fs_match_splits = false,

@@ -12,3 +12,4 @@ int exit_status = 0;
 
 node *FS_var, *NF_var, *RS_var, *NR_var, *FNR_var, *FILENAME_var, *OFS_var, *ORS_var, *OFMT_var,
     *RLENGTH_var, *RSTART_var, *SUBSEP_var, *IGNORECASE_var, *ENVIRON_var, *ARGV_var, *ARGC_var;
+node *CONVFMT_var = nullptr;

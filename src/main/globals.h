@@ -30,5 +30,7 @@ extern int exit_status;
 extern node *FS_var, *NF_var, *RS_var, *NR_var, *FNR_var, *FILENAME_var, *OFS_var, *ORS_var,
     *OFMT_var, *RLENGTH_var, *RSTART_var, *SUBSEP_var, *IGNORECASE_var, *ENVIRON_var, *ARGV_var,
     *ARGC_var;
+// CONVFMT, where the dialect has it; null otherwise
+extern node *CONVFMT_var;
 
 #endif

@@ -276,6 +276,7 @@ static void catch_ending_signals() {
     *slot = null_string_node;
     drop_ref();
   }
+  if (rules.convfmt) CONVFMT_var = install_var("CONVFMT", new_string("%.6g", 4));
   // where IGNORECASE means nothing it is a name like any other, uninitialized
   if (!rules.preset_ignorecase) {
     node **slot = get_lvalue(IGNORECASE_var, true);

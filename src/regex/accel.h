@@ -80,6 +80,10 @@ struct rx_literal {
 // The longest run of bytes every match of g contains, or an empty one.
 void rx_find_literal(const rx_graph &g, const unsigned char *fold, rx_literal &lit);
 
+// The first occurrence of want[0..n) (n >= 1) in t[from..len), or SIZE_MAX.
+size_t rx_find_bytes(const unsigned char *t, size_t len, size_t from, const unsigned char *want,
+                     size_t n);
+
 // The first occurrence of lit in t[from..len), or SIZE_MAX.
 size_t rx_next_literal(const rx_literal &lit, const unsigned char *t, size_t len, size_t from);
 

@@ -3,6 +3,8 @@
 
 #include <re2/re2.h>
 
+#include <bitset>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -12,7 +14,9 @@
 
 struct ere_pattern {
   re2::RE2 re;
-  ere_pattern(const std::string &text, const re2::RE2::Options &options) : re(text, options) {}
+  ere_shape shape;
+  ere_pattern(const std::string &text, const re2::RE2::Options &options, ere_shape s)
+      : re(text, options), shape(std::move(s)) {}
 };
 
 namespace {
@@ -83,10 +87,30 @@ constexpr const char *class_names[] = {"alnum", "alpha", "blank", "cntrl", "digi
 
 // A bracket expression at p (just after its "["); appends its translation and
 // moves p past the closing "]".  False on a fault.
-bool translate_bracket(const char *&p, const char *end, std::string &out, const char *&message) {
+bool class_member(const char *name, size_t n, int c) {
+  auto is = [&](const char *k) { return strlen(k) == n && memcmp(k, name, n) == 0; };
+  if (is("alnum")) return isalnum(c);
+  if (is("alpha")) return isalpha(c);
+  if (is("blank")) return c == ' ' || c == '\t';
+  if (is("cntrl")) return iscntrl(c);
+  if (is("digit")) return isdigit(c);
+  if (is("graph")) return isgraph(c);
+  if (is("lower")) return islower(c);
+  if (is("print")) return isprint(c);
+  if (is("punct")) return ispunct(c);
+  if (is("space")) return isspace(c);
+  if (is("upper")) return isupper(c);
+  return isxdigit(c);
+}
+
+bool translate_bracket(const char *&p, const char *end, std::string &out, std::bitset<256> &set,
+                       const char *&message) {
   out += '[';
+  set.reset();
+  bool negated = false;
   if (p < end && *p == '^') {
     out += '^';
+    negated = true;
     p++;
   }
   bool first = true;
@@ -124,6 +148,8 @@ bool translate_bracket(const char *&p, const char *end, std::string &out, const 
         out += "[:";
         out.append(name, n);
         out += ":]";
+        for (int b = 0; b < 128; b++)
+          if (class_member(name, n, b)) set.set(static_cast<size_t>(b));
         pending = -1;
         continue;
       }
@@ -154,6 +180,7 @@ bool translate_bracket(const char *&p, const char *end, std::string &out, const 
       } else if (*p == '[' && p + 1 < end && p[1] == ':') {
         p = save;
         put_literal(out, '-');
+        set.set('-');
         pending = -1;
         continue;
       } else {
@@ -165,13 +192,16 @@ bool translate_bracket(const char *&p, const char *end, std::string &out, const 
       }
       out += '-';
       put_literal(out, static_cast<unsigned char>(high));
+      for (int b = pending; b <= high; b++) set.set(static_cast<size_t>(b));
       pending = -1;
       continue;
     }
     put_literal(out, static_cast<unsigned char>(byte));
+    set.set(static_cast<size_t>(byte));
     pending = byte;
   }
   out += ']';
+  if (negated) set.flip();
   return true;
 }
 
@@ -190,11 +220,64 @@ size_t interval_length(const char *p, const char *end) {
 
 }  // namespace
 
-bool ere_translate(const char *pattern, size_t len, std::string &out, const char *&message) {
+namespace {
+
+// one element of the pattern's top level, for its shape
+struct top_item {
+  enum { LITERAL, SET, OTHER } kind;
+  unsigned char byte;
+  std::bitset<256> set;
+  char repeat;  // 0, or the operator after it: '+', '*', '?', or '{' (min in at_least)
+  int at_least;
+};
+
+// What the top level of the pattern tells: a plain literal, one set with or
+// without "+", and the longest literal every match contains.
+void find_shape(const std::vector<top_item> &items, bool alternation, ere_shape &shape) {
+  shape = ere_shape();
+  if (alternation || items.empty()) return;
+  bool plain = true;
+  for (const top_item &t : items) plain = plain && t.kind == top_item::LITERAL && t.repeat == 0;
+  if (plain) {
+    shape.literal_only = true;
+    for (const top_item &t : items) shape.required += static_cast<char>(t.byte);
+    return;
+  }
+  const top_item &first = items[0];
+  if (items.size() == 1 && first.kind != top_item::OTHER && (first.repeat == 0 || first.repeat == '+')) {
+    shape.single_set = true;
+    shape.set_plus = first.repeat == '+';
+    if (first.kind == top_item::SET)
+      shape.set = first.set;
+    else
+      shape.set.set(first.byte);
+    return;
+  }
+  std::string run;
+  auto keep = [&] {
+    if (run.size() > shape.required.size()) shape.required = run;
+    run.clear();
+  };
+  for (const top_item &t : items) {
+    bool needed = t.repeat == 0 || t.repeat == '+' || (t.repeat == '{' && t.at_least >= 1);
+    if (t.kind == top_item::LITERAL && needed) run += static_cast<char>(t.byte);
+    if (t.kind != top_item::LITERAL || t.repeat != 0) keep();
+  }
+  keep();
+}
+
+}  // namespace
+
+bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape &shape, const char *&message) {
   const char *p = pattern;
   const char *end = pattern + len;
   out.clear();
   out.reserve(len + 16);
+  std::vector<top_item> items;
+  bool alternation = false;
+  std::bitset<256> set;
+  auto top_literal = [&](unsigned char b) { items.push_back({top_item::LITERAL, b, {}, 0, 0}); };
+  auto top_other = [&] { items.push_back({top_item::OTHER, 0, {}, 0, 0}); };
   // where the last atom began in out (npos: no atom to repeat), and whether
   // a repetition operator already follows it
   size_t atom = std::string::npos;
@@ -206,6 +289,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, const char
       if (atom == std::string::npos) {  // nothing to repeat: the character itself
         atom = out.size();
         put_literal(out, static_cast<unsigned char>(c));
+        if (groups.empty()) top_literal(static_cast<unsigned char>(c));
         p++;
         repeated = false;
         continue;
@@ -213,6 +297,15 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, const char
       if (repeated) {  // a repetition of a repetition: nest the first one
         out.insert(atom, 1, '(');
         out += ')';
+      }
+      if (groups.empty() && !items.empty()) {
+        top_item &last = items.back();
+        if (repeated) {
+          last.kind = top_item::OTHER;
+        } else {
+          last.repeat = c;
+          last.at_least = c == '{' ? atoi(p + 1) : 0;
+        }
       }
       size_t n = c == '{' ? interval_length(p, end) : 1;
       out.append(p, n);
@@ -232,16 +325,19 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, const char
       case ')':
         if (groups.empty()) {  // a ")" that closes nothing is an ordinary character
           put_literal(out, ')');
+          top_literal(')');
           p++;
           break;
         }
         out += ')';
         here = groups.back();
         groups.pop_back();
+        if (groups.empty()) top_other();
         p++;
         break;
       case '|':
         out += '|';
+        if (groups.empty()) alternation = true;
         p++;
         atom = std::string::npos;
         repeated = false;
@@ -249,6 +345,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, const char
       case '^':
       case '$':
         out += c;
+        if (groups.empty()) top_other();
         p++;
         atom = std::string::npos;
         repeated = false;
@@ -261,11 +358,12 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, const char
         } else {
           out += '.';
         }
+        if (groups.empty()) top_other();
         p++;
         break;
       case '[': {
         const char *from = ++p;
-        if (!translate_bracket(p, end, out, message)) return false;
+        if (!translate_bracket(p, end, out, set, message)) return false;
         // in character mode a negated bracket of ASCII members matches any
         // other character, of however many bytes
         bool ascii = true;
@@ -276,23 +374,35 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, const char
           out += '|';
           out += utf8_sequence;
           out += ')';
+          if (groups.empty()) top_other();
+        } else if (groups.empty()) {
+          items.push_back({top_item::SET, 0, set, 0, 0});
         }
         break;
       }
-      case '\\':
+      case '\\': {
         p++;
         if (p == end) {
           message = "Premature end of regular expression";
           return false;
         }
-        put_literal(out, escaped_byte(p, end));
+        unsigned char b = escaped_byte(p, end);
+        put_literal(out, b);
+        if (groups.empty()) top_literal(b);
         break;
+      }
       default: {
         // in character mode a character of several bytes is one atom
         size_t n = char_mode ? char_size(p, end) : 1;
-        if (n > 1) out += '(';
-        for (size_t i = 0; i < n; i++) put_literal(out, static_cast<unsigned char>(p[i]));
-        if (n > 1) out += ')';
+        if (n > 1) {
+          out += '(';
+          for (size_t i = 0; i < n; i++) put_literal(out, static_cast<unsigned char>(p[i]));
+          out += ')';
+          if (groups.empty()) top_other();
+        } else {
+          put_literal(out, static_cast<unsigned char>(c));
+          if (groups.empty()) top_literal(static_cast<unsigned char>(c));
+        }
         p += n;
         break;
       }
@@ -304,12 +414,36 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, const char
     message = "Unmatched \\(";
     return false;
   }
+  find_shape(items, alternation, shape);
   return true;
+}
+
+// How common a byte is in text, roughly: letters by their frequency in
+// English, blanks and digits above them.
+static int commonness(unsigned char c) {
+  static const char order[] = " etaoinshrdlcumwfgypbvkjxqz";
+  if (c == ' ' || c == '\t' || c == '\n') return 40;
+  if (c >= '0' && c <= '9') return 35;
+  unsigned char lower = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+  const char *at = lower != 0 ? strchr(order, lower) : nullptr;
+  if (at != nullptr) return 30 - static_cast<int>(at - order);
+  return 0;
+}
+
+// the position in lit of its rarest byte, which a search looks for first
+static size_t rarest_byte(const std::string &lit) {
+  size_t key = 0;
+  for (size_t i = 1; i < lit.size(); i++)
+    if (commonness(static_cast<unsigned char>(lit[i])) < commonness(static_cast<unsigned char>(lit[key]))) key = i;
+  return key;
 }
 
 ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message) {
   std::string text;
-  if (!ere_translate(pattern, len, text, message)) return nullptr;
+  ere_shape shape;
+  if (!ere_translate(pattern, len, text, shape, message)) return nullptr;
+  if (fold) shape = ere_shape();  // the shortcuts compare bytes as they are
+  shape.key = rarest_byte(shape.required);
   re2::RE2::Options options;
   options.set_posix_syntax(true);
   options.set_longest_match(true);
@@ -319,7 +453,7 @@ ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char 
   options.set_case_sensitive(!fold);
   options.set_log_errors(false);
   options.set_max_mem(int64_t(64) << 20);
-  auto *p = new ere_pattern(text, options);
+  auto *p = new ere_pattern(text, options, std::move(shape));
   if (p->re.ok()) return p;
   switch (p->re.error_code()) {
     case re2::RE2::ErrorRepeatSize:
@@ -332,20 +466,70 @@ ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char 
 
 void ere_free(ere_pattern *p) { delete p; }
 
+// Where the literal lit first occurs in text[from..len), or -1.  The byte at
+// key is looked for with memchr; when it turns out common in this text, the
+// next position of the literal takes its place.
+static ptrdiff_t find_literal(const std::string &lit, size_t key, const char *text, size_t len, size_t from) {
+  size_t n = lit.size();
+  if (n == 1) {
+    const void *hit = memchr(text + from, lit[0], len - from);
+    return hit == nullptr ? -1 : static_cast<const char *>(hit) - text;
+  }
+  const char *start = text + from, *end = text + len;
+  int misses = 0;
+  while (static_cast<size_t>(end - start) >= n) {
+    const char *hit = static_cast<const char *>(memchr(start + key, lit[key], static_cast<size_t>(end - start) - key));
+    if (hit == nullptr) return -1;
+    start = hit - key;
+    if (static_cast<size_t>(end - start) < n) return -1;
+    if (memcmp(start, lit.data(), n) == 0) return start - text;
+    start++;
+    if (++misses == 16) {
+      key = (key + 1) % n;
+      misses = 0;
+    }
+  }
+  return -1;
+}
+
+static void set_registers(rx_registers *regs, ptrdiff_t at, ptrdiff_t end) {
+  if (regs == nullptr) return;
+  for (int i = 0; i < 10; i++) regs->start[i] = regs->end[i] = -1;
+  regs->start[0] = at;
+  regs->end[0] = end;
+}
+
 ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
                      rx_registers *regs) {
   if (start > len) return -1;
+  if (range > len - start) range = len - start;
+  const ere_shape &shape = p->shape;
+  if (shape.literal_only) {
+    ptrdiff_t at = find_literal(shape.required, shape.key, text, len, start);
+    if (at < 0 || static_cast<size_t>(at) > start + range) return -1;
+    set_registers(regs, at, at + static_cast<ptrdiff_t>(shape.required.size()));
+    return at;
+  }
+  if (shape.single_set) {
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    size_t i = start, last = start + range;
+    while (i <= last && i < len && !shape.set.test(t[i])) i++;
+    if (i > last || i >= len) return -1;
+    size_t e = i + 1;
+    if (shape.set_plus)
+      while (e < len && shape.set.test(t[e])) e++;
+    set_registers(regs, static_cast<ptrdiff_t>(i), static_cast<ptrdiff_t>(e));
+    return static_cast<ptrdiff_t>(i);
+  }
+  // every match holds this literal: where it is missing nothing matches
+  if (!shape.required.empty() && find_literal(shape.required, shape.key, text, len, start) < 0) return -1;
   re2::StringPiece whole(text, len), m;
   if (regs == nullptr && range >= len - start)  // only whether: the cheapest question
     return p->re.Match(whole, start, len, re2::RE2::UNANCHORED, nullptr, 0) ? 0 : -1;
   if (!p->re.Match(whole, start, len, re2::RE2::UNANCHORED, &m, 1)) return -1;
   ptrdiff_t at = m.data() - text;
   if (static_cast<size_t>(at) > start + range) return -1;
-  if (regs != nullptr) {
-    for (int i = 0; i < 10; i++) regs->start[i] = regs->end[i] = -1;
-    regs->start[0] = at;
-    regs->end[0] = at + static_cast<ptrdiff_t>(m.size());
-  }
+  set_registers(regs, at, at + static_cast<ptrdiff_t>(m.size()));
   return at;
 }
 
@@ -353,10 +537,6 @@ ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t p
   if (pos > len) return -1;
   re2::StringPiece whole(text, len), m;
   if (!p->re.Match(whole, pos, len, re2::RE2::ANCHOR_START, &m, 1)) return -1;
-  if (regs != nullptr) {
-    for (int i = 0; i < 10; i++) regs->start[i] = regs->end[i] = -1;
-    regs->start[0] = static_cast<ptrdiff_t>(pos);
-    regs->end[0] = static_cast<ptrdiff_t>(pos + m.size());
-  }
+  set_registers(regs, static_cast<ptrdiff_t>(pos), static_cast<ptrdiff_t>(pos + m.size()));
   return static_cast<ptrdiff_t>(m.size());
 }

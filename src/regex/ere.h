@@ -2,19 +2,30 @@
 #ifndef YAWK_REGEX_ERE_H
 #define YAWK_REGEX_ERE_H
 
+#include <bitset>
 #include <cstddef>
 #include <string>
 
 struct rx_registers;
 struct ere_pattern;
 
+// What the top level of a pattern allows the searches to do without the library.
+struct ere_shape {
+  bool literal_only = false;  // the pattern is the literal required
+  bool single_set = false;    // the pattern is one character of set, with set_plus a run of them
+  bool set_plus = false;
+  std::bitset<256> set;
+  std::string required;       // a literal every match contains (may be empty)
+  size_t key = 0;             // where in required the searches look first
+};
+
 // Translate the ERE pattern[0..len) (any bytes) into the syntax handed to the
 // library: escapes decoded as in a regex literal and every literal byte
 // quoted, collating symbols and equivalence classes of one character made that
 // character, a repetition operator with nothing before it literal, stacked
 // repetition operators nested.  False, with message set to one of the engine's
-// messages, when the text is no ERE.
-bool ere_translate(const char *pattern, size_t len, std::string &out, const char *&message);
+// messages, when the text is no ERE.  Sets shape from the pattern's top level.
+bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape &shape, const char *&message);
 
 // Compile pattern[0..len) for leftmost-longest matching, "." and negated
 // brackets matching a newline, "^" and "$" at the ends of the text only.

@@ -296,9 +296,10 @@ static ptrdiff_t search_literal(rx_pattern *p, const char *text, size_t len, siz
   size_t n = p->code[1];
   size_t span = range + n;  // the match may start as late as start + range
   if (span > len - start) span = len - start;
-  const void *hit = memmem(text + start, span, p->code + 2, n);
-  if (hit == nullptr) return -1;
-  ptrdiff_t at = static_cast<const char *>(hit) - text;
+  size_t hit = rx_find_bytes(reinterpret_cast<const unsigned char *>(text), start + span, start,
+                             p->code + 2, n);
+  if (hit == SIZE_MAX) return -1;
+  ptrdiff_t at = static_cast<ptrdiff_t>(hit);
   if (regs) {
     regs->start[0] = at;
     regs->end[0] = at + static_cast<ptrdiff_t>(n);

@@ -214,15 +214,46 @@ void rx_find_literal(const rx_graph &g, const unsigned char *fold, rx_literal &l
 static bool occurs_at(const rx_literal &lit, const unsigned char *t, size_t at) {
   const auto *want = reinterpret_cast<const unsigned char *>(lit.bytes.data());
   size_t n = lit.bytes.size();
-  if (!lit.folded) return memcmp(t + at, want, n) == 0;
   for (size_t i = 0; i < n; i++)
     if (lit.fold[t[at + i]] != want[i]) return false;
   return true;
 }
 
+size_t rx_find_bytes(const unsigned char *t, size_t len, size_t from, const unsigned char *want,
+                     size_t n) {
+  if (from > len || len - from < n) return SIZE_MAX;
+  if (n == 1) {
+    const void *x = memchr(t + from, want[0], len - from);
+    return x ? static_cast<size_t>(static_cast<const unsigned char *>(x) - t) : SIZE_MAX;
+  }
+  size_t last = len - n, at = from;
+  const unsigned char f = want[0], l = want[n - 1];
+#ifdef __SSE2__
+  // sixteen places at a time: those whose first and last bytes fit
+  const __m128i vf = _mm_set1_epi8(static_cast<char>(f)), vl = _mm_set1_epi8(static_cast<char>(l));
+  while (last + 1 - at >= 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at + n - 1));
+    __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(x, vf), _mm_cmpeq_epi8(y, vl));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask; mask &= mask - 1) {
+      size_t k = at + static_cast<unsigned>(__builtin_ctz(mask));
+      if (memcmp(t + k + 1, want + 1, n - 2) == 0) return k;
+    }
+    if (at + 16 == last + 1) return SIZE_MAX;
+    at += 16;
+    if (last + 1 - at < 16) at = last + 1 - 16;  // a last block overlapping the one before
+  }
+#endif
+  for (; at <= last; at++)
+    if (t[at] == f && t[at + n - 1] == l && memcmp(t + at + 1, want + 1, n - 2) == 0) return at;
+  return SIZE_MAX;
+}
+
 size_t rx_next_literal(const rx_literal &lit, const unsigned char *t, size_t len, size_t from) {
   size_t n = lit.bytes.size();
   if (from > len || len - from < n) return SIZE_MAX;
+  const auto *want = reinterpret_cast<const unsigned char *>(lit.bytes.data());
+  if (!lit.folded) return rx_find_bytes(t, len, from, want, n);
   size_t last = len - n;  // the last place an occurrence can start
   size_t at = from;
   if (lit.many) {
@@ -238,12 +269,8 @@ size_t rx_next_literal(const rx_literal &lit, const unsigned char *t, size_t len
   while (last + 1 - at >= 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at));
     __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at + n - 1));
-    __m128i hit;
-    if (lit.folded)
-      hit = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, vf0), _mm_cmpeq_epi8(x, vf1)),
-                          _mm_or_si128(_mm_cmpeq_epi8(y, vl0), _mm_cmpeq_epi8(y, vl1)));
-    else
-      hit = _mm_and_si128(_mm_cmpeq_epi8(x, vf0), _mm_cmpeq_epi8(y, vl0));
+    __m128i hit = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(x, vf0), _mm_cmpeq_epi8(x, vf1)),
+                                _mm_or_si128(_mm_cmpeq_epi8(y, vl0), _mm_cmpeq_epi8(y, vl1)));
     for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask; mask &= mask - 1) {
       size_t k = at + static_cast<unsigned>(__builtin_ctz(mask));
       if (occurs_at(lit, t, k)) return k;

@@ -17,7 +17,7 @@ node *new_number(double x) {
   n->string = nullptr;
   n->string_length = 0;
   n->ref_count = 0;
-  n->flags = F_OWNED | F_NUMBER;
+  n->flags = F_OWNED | F_NUMBER | F_NUMVAL;
   return n;
 }
 
@@ -184,16 +184,19 @@ double to_number(node *n) {
 
 static const char *const digit_text[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
-// the current OFMT text, or "%.6g" before the variable exists
-static const char *ofmt_text() {
+// the current text of a format variable (OFMT, CONVFMT), or "%.6g" before the
+// variable exists
+static const char *format_text(node *var) {
   static bool converting = false;
-  if (OFMT_var == nullptr || OFMT_var->held_value == nullptr || converting) return "%.6g";
-  // a number stored in OFMT is itself converted under the default format
+  if (var == nullptr || var->held_value == nullptr || converting) return "%.6g";
+  // a number stored in the variable is itself converted under the default format
   converting = true;
-  node *v = string_of(OFMT_var->held_value);
+  node *v = string_of(var->held_value);
   converting = false;
   return v->string;
 }
+
+static const char *ofmt_text() { return format_text(OFMT_var); }
 
 // How one OFMT text is used: a checked copy that takes exactly one argument of a
 // known type, so that a format like "%s" or "%d%d" cannot misread the stack.
@@ -276,7 +279,40 @@ static size_t integer_text(double x, char *out) {
   return len;
 }
 
+// The text of x where integral values convert exactly up to 2^53 and others
+// with fmt.
+static size_t exact_or_format(double x, const char *fmt, char *out, size_t out_size) {
+  if (x >= -9007199254740992.0 && x <= 9007199254740992.0 && std::trunc(x) == x) {
+    char digits[20];
+    int n = 0;
+    auto v = static_cast<int64_t>(x);
+    uint64_t m = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    do {
+      digits[n++] = static_cast<char>('0' + m % 10);
+      m /= 10;
+    } while (m != 0);
+    size_t len = static_cast<size_t>(n) + (v < 0);
+    if (len >= out_size) return len;  // the caller asks again with room
+    size_t k = 0;
+    if (v < 0) out[k++] = '-';
+    while (n > 0) out[k++] = digits[--n];
+    out[k] = '\0';
+    return len;
+  }
+  if (strcmp(fmt, "%.6g") == 0) {
+    int n = snprintf(out, out_size, "%.6g", x);
+    return n < 0 ? 0 : static_cast<size_t>(n);
+  }
+  return format_with(fmt, x, out, out_size);
+}
+
+size_t output_number_text(double x, char *out, size_t out_size) {
+  if (!rules.exact_integers) return number_to_text(x, out, out_size);
+  return exact_or_format(x, ofmt_text(), out, out_size);
+}
+
 size_t number_to_text(double x, char *out, size_t out_size) {
+  if (rules.exact_integers) return exact_or_format(x, format_text(CONVFMT_var), out, out_size);
   const char *fmt = ofmt_text();
   if (strcmp(fmt, "%.6g") == 0) {
     if (x >= INT32_MIN && x <= INT32_MAX && static_cast<double>(static_cast<int32_t>(x)) == x)
@@ -297,7 +333,7 @@ node *force_string(node *n) {
   size_t len;
   std::string big;
   if (x >= 0 && x <= 9 && static_cast<double>(static_cast<int>(x)) == x &&
-      strcmp(fmt, "%.6g") == 0) {
+      (rules.exact_integers || strcmp(fmt, "%.6g") == 0)) {
     text = digit_text[static_cast<int>(x)];
     len = 1;
   } else {
@@ -347,7 +383,7 @@ void store_number(node **slot, double x) {
   if ((old->flags & F_STRING) && (old->flags & (F_OWNED | F_TEMPORARY))) free(old->string);
   old->string = nullptr;
   old->number = x;
-  old->flags = static_cast<uint8_t>((old->flags | F_NUMBER) & ~F_STRING);
+  old->flags = static_cast<uint8_t>(((old->flags | F_NUMBER | F_NUMVAL) & ~(F_STRING | F_STRNUM | F_UNINIT)));
   old->ref_count = 0;
   pending_release = nullptr;
 }

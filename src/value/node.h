@@ -103,7 +103,13 @@ enum : uint8_t {
   F_PERMANENT = 0x04,  // never released (null_string_node only)
   F_NUMBER = 0x08,     // number is current
   F_STRING = 0x10,     // string and string_length are current
+  // what the value is, where the dialect compares by it (else unused): one of
+  // these, or none for a string
+  F_NUMVAL = 0x20,     // a number (a string it has is its conversion)
+  F_STRNUM = 0x40,     // a string from input: a number where it looks like one
+  F_UNINIT = 0x80,     // the uninitialized value, or a copy of it
 };
+constexpr uint8_t F_CLASS = F_NUMVAL | F_STRNUM | F_UNINIT;
 
 // a reference count that has reached this value sticks: the node is never released
 constexpr uint32_t REF_COUNT_STICKY = UINT32_MAX;

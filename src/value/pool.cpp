@@ -106,6 +106,6 @@ void init_null_string_node() {
   n->string_length = 0;
   n->ref_count = 1;
   n->number = 0;
-  n->flags = F_PERMANENT | F_NUMBER | F_STRING;
+  n->flags = F_PERMANENT | F_NUMBER | F_STRING | F_UNINIT;
   null_string_node = n;
 }

@@ -36,13 +36,18 @@ double to_number(node *n);
 double string_to_number(const char *s, size_t len);
 
 // Give n the string form of its number (integer shortcut under "%.6g",
-// otherwise OFMT); sets F_STRING.  Returns n.
+// otherwise OFMT; where the dialect says so, integral values exactly up to
+// 2^53 and others with CONVFMT); sets F_STRING.  Returns n.
 node *force_string(node *n);
 
 // Format the number x the way force_string would, into out (any length).
 // Returns the length of the text written; out receives a NUL-terminated copy.
 // Used where a number's text is needed without a node.
 size_t number_to_text(double x, char *out, size_t out_size);
+
+// As number_to_text, for print: where the dialect has CONVFMT, print's own
+// OFMT is used instead of it (integral values exact as always).
+size_t output_number_text(double x, char *out, size_t out_size);
 
 // True when the whole NUL-terminated string is numeric: an optional minus,
 // digits with an optional decimal point; no exponent, no blanks, no plus.

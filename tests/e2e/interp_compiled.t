@@ -52,3 +52,14 @@ stdout: <<END
 <7|0.1|-0|2.1e+09|1e+06|3>
 26
 END
+
+=== a field read later in a concatenation may renumber NF: its text is taken after, as for a pair
+args: yawk '{ x = NF $2 "|" $1; y = (NF $3) "-" NF } END { print x; print y }'
+stdin: <<END
+a b c
+d e
+END
+stdout: <<END
+2e|d
+2-2
+END

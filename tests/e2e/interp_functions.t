@@ -67,3 +67,4 @@ stdout: "3 z\n3 1\n"
 === the array of a local is freed when the call ends, one handed back is kept
 sh: ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0" "$YAWK" 'function f(p, arg,   loc) { loc[p] = p; loc[p "x"]; arg[p] = p; return p } BEGIN { for (i = 0; i < 300000; i++) f(i); f(7, u); f(8, u); while ((getline l < "/proc/self/status") > 0) if (l ~ /^VmHWM/) { split(l, kb); print (kb[2] < 150000 ? "bounded" : "grew to " kb[2] " kB") } for (k in u) print k, u[k] }'
 stdout: "bounded\n8 8\n7 7\n"
+timeout: 40

@@ -81,3 +81,11 @@ stderr~: \S*yawk: fatal error: illegal regular expression for FS: `\(x'\n.*
 === a regex matches bytes, NUL included, and a long alternation stays linear
 args: yawk --posix 'BEGIN { s = sprintf("a%cb", 0); print (s ~ /a.b/), length(s); x = ""; for (i = 0; i < 30; i++) x = x "a"; print (x "b" ~ /^(a|aa)*c/) }'
 stdout: "1 3\n0\n"
+
+=== a plain literal, one bracket with +, and a literal every match needs give the same matches as the full search
+args: yawk --posix 'BEGIN { print match("xxabcab", /abc/), RLENGTH, match("a1b22c", /[0-9]+/), RLENGTH, match("b", /[^a]/), RLENGTH; s = "a1b22c333"; print split(s, p, /[0-9]+/), p[3]; print match("xxfoo123bar", /o12[0-9]b/), match("foo12xbar", /o12[0-9]b/) }'
+stdout: "3 3 2 1 1 1\n4 c\n5 0\n"
+
+=== a needed literal whose first-tried byte is common in the text is still found
+args: yawk --posix 'BEGIN { s = ""; for (i = 0; i < 100; i++) s = s "z"; s = s "qz"; print match(s, /(a|z)+qz/), RLENGTH, match(s, /q[z]z/) }'
+stdout: "1 102 0\n"

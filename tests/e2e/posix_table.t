@@ -387,3 +387,26 @@ stdout: "f:in\n-:std\n"
 === environment: ENVIRON holds the environment
 sh: FOO=bar "$YAWK" --posix 'BEGIN { print ENVIRON["FOO"] }'
 stdout: "bar\n"
+=== arrays: a numeric subscript converts with CONVFMT, an integral one as an integer
+args: yawk --posix 'BEGIN { a[0.1 + 0.2] = "x"; a[12] = "y"; print (("0.3") in a), (("12") in a); CONVFMT = "%.2f"; b[0.5] = 1; for (k in b) print k }'
+stdout: "1 1\n0.50\n"
+
+=== OFMT converts numbers for print; integral values print as integers
+args: yawk --posix 'BEGIN { OFMT = "%.2f"; print 3.14159, 3, 1e6; x = 3.14159 ""; print x }'
+stdout: "3.14 3 1000000\n3.14159\n"
+
+=== CONVFMT converts numbers to strings elsewhere, OFMT is only for print
+args: yawk --posix 'BEGIN { CONVFMT = "%.2g"; x = 3.14159; y = x ""; print y; print x }'
+stdout: "3.1\n3.14159\n"
+
+=== printf %s of a number uses CONVFMT
+args: yawk --posix 'BEGIN { CONVFMT = "%.3f"; printf "%s %s\n", 3.14159, 42 }'
+stdout: "3.142 42\n"
+
+=== an integral value converts exactly as an integer, up to 2^53
+args: yawk --posix 'BEGIN { print 2^31, 2^53, -2^40, 1e15, 100000 * 100000; x = 2^33 ""; print x }'
+stdout: "2147483648 9007199254740992 -1099511627776 1000000000000000 10000000000\n8589934592\n"
+
+=== beside it, the default dialect converts integers exactly within 32 bits only
+args: yawk 'BEGIN { print 2^31 }'
+stdout: "2.14748e+09\n"

@@ -36,6 +36,9 @@ extern "C" {
 extern uint8_t __start___sancov_cntrs[] __attribute__((weak));
 extern uint8_t __stop___sancov_cntrs[] __attribute__((weak));
 void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+// in a build measuring source coverage: the child writes its profile itself
+int __llvm_profile_write_file() __attribute__((weak));
+int __llvm_profile_set_file_object(FILE *file, int merge) __attribute__((weak));
 }
 
 namespace {
@@ -59,6 +62,7 @@ constexpr rlim_t CHILD_FILE_LIMIT = rlim_t(16) << 20;
 int run_nothing(const char *) { return 0; }
 
 void hand_back_counters() {
+  if (__llvm_profile_write_file != nullptr) __llvm_profile_write_file();
   if (counter_count != 0) memcpy(shared->counters, __start___sancov_cntrs, counter_count);
   shared->counters_done = 1;
 }
@@ -148,12 +152,19 @@ static int run_child(char **argv) {
     dup2(null_in, 0);
     dup2(null_out, 1);
     dup2(stderr_file, 2);
+    // the profile is opened while its name can still be reached
+    const char *profile = getenv("LLVM_PROFILE_FILE");
+    if (__llvm_profile_set_file_object != nullptr && profile != nullptr) {
+      int fd = open(profile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      if (FILE *f = fd >= 0 ? fdopen(fd, "r+b") : nullptr) __llvm_profile_set_file_object(f, 1);
+    }
     if (chdir(scratch.c_str()) != 0 || !confine_child()) {
       shared->unconfined = 1;
       _exit(0);
     }
     setenv("TMP", ".", 1);
     unsetenv("TMPDIR");
+    unsetenv("POSIXLY_CORRECT");  // the dialect is the case's choice
     signal(SIGALRM, SIG_DFL);
     signal(SIGXFSZ, SIG_IGN);  // a fuzzed loop writing a file meets a size limit
     rlimit file_limit{CHILD_FILE_LIMIT, CHILD_FILE_LIMIT};
@@ -260,7 +271,9 @@ void fuzz_run_yawk(const char *const *argv) {
       __start___sancov_cntrs[i] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
     }
   }
-  bool signalled = WIFSIGNALED(status) && WTERMSIG(status) != SIGALRM && WTERMSIG(status) != SIGKILL;
+  // the time limit, the kernel's memory killer and a closed pipe are no faults
+  bool signalled = WIFSIGNALED(status) && WTERMSIG(status) != SIGALRM &&
+                   WTERMSIG(status) != SIGKILL && WTERMSIG(status) != SIGPIPE;
   if (!shared->crashed && !signalled) return;
   off_t len_err = lseek(stderr_file, 0, SEEK_END);
   if (len_err > 0) {

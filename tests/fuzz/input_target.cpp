@@ -1,4 +1,4 @@
-// Fuzz target: the bytes are input data; the first byte picks one of a fixed set of programs.
+// Fuzz target: the bytes are input data; the first byte picks one of a fixed set of programs, its top bit the POSIX dialect.
 #include <cstring>
 
 #include "harness.h"
@@ -43,11 +43,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size) {
   if (size < 1 || size > 65536) return 0;
-  const char *program = programs[data[0] % program_count];
+  const char *program = programs[(data[0] & 0x7f) % program_count];
+  bool posix = data[0] & 0x80;
   fuzz_begin_case();
   fuzz_write_file("prog", program, strlen(program));
   fuzz_write_file("data", data + 1, size - 1);
-  const char *argv[] = {"yawk", "-f", "prog", "data", nullptr};
+  const char *argv[] = {"yawk", posix ? "--posix" : "-f", posix ? "-f" : "prog", posix ? "prog" : "data",
+                        posix ? "data" : nullptr, nullptr};
   fuzz_run_yawk(argv);
   return 0;
 }

@@ -1,4 +1,4 @@
-// Fuzz target: the bytes are a program, run on a small fixed input; "#!awk" at the start selects strict mode.
+// Fuzz target: the bytes are a program, run on a small fixed input; "#!awk" or "#!posix" at the start picks the dialect.
 #include <cstring>
 
 #include "harness.h"
@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size) {
   fuzz_write_file("prog", data, size);
   fuzz_write_file("data", input_text, sizeof input_text - 1);
   bool strict = size >= 5 && memcmp(data, "#!awk", 5) == 0;
-  const char *argv[] = {strict ? "awk" : "yawk", "-f", "prog", "data", "n=7", "data", nullptr};
+  bool posix = size >= 7 && memcmp(data, "#!posix", 7) == 0;
+  const char *argv[] = {strict ? "awk" : "yawk", posix ? "--posix" : "-f", posix ? "-f" : "prog",
+                        posix ? "prog" : "data", posix ? "data" : "n=7", "data", nullptr};
   fuzz_run_yawk(argv);
   return 0;
 }
