@@ -20,7 +20,7 @@
 
 std::vector<code *> code_table{nullptr};
 // records and item lists live as long as the program, in blocks
-constexpr size_t CODE_BLOCK = 1024;
+constexpr size_t CODE_BLOCK = 128;
 static std::vector<std::unique_ptr<code[]>> code_blocks;
 static size_t codes_used = CODE_BLOCK;
 static std::vector<std::unique_ptr<const code *[]>> item_lists;
@@ -575,7 +575,8 @@ constexpr int DEPTH_LIMIT = 200;
 
 static code *new_code(node *t) {
   if (codes_used == CODE_BLOCK) {
-    code_blocks.push_back(std::make_unique<code[]>(CODE_BLOCK));
+    // left uninitialised: a page is touched only once records are made in it
+    code_blocks.push_back(std::unique_ptr<code[]>(new code[CODE_BLOCK]));
     codes_used = 0;
   }
   code *c = &code_blocks.back()[codes_used++];

@@ -53,7 +53,8 @@ struct frame_arena {
   size_t size() const { return used; }
   frame_slot &operator[](size_t i) { return blocks[i / BLOCK][i % BLOCK]; }
   void resize(size_t n) {
-    while (n > blocks.size() * BLOCK) blocks.push_back(std::make_unique<frame_slot[]>(BLOCK));
+    // left uninitialised: binding fills a slot before anything reads it
+    while (n > blocks.size() * BLOCK) blocks.push_back(std::unique_ptr<frame_slot[]>(new frame_slot[BLOCK]));
     used = n;
   }
 };

@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t UNKNOWN = UINT32_MAX;   // a transition not made yet
 constexpr uint32_t SLOW = 0x80000000u;     // a transition with work: the low bits index edges
 constexpr uint32_t GROUP_END = UINT32_MAX; // ends each group in a grouped key
-constexpr size_t MEMORY_CAP = size_t{2} << 20;  // per DFA; a pattern has two
+constexpr size_t MEMORY_CAP = size_t{8} << 20;  // per DFA; a pattern has two
 constexpr int32_t END_UNKNOWN = -2;
 
 enum edge_kind : uint8_t {

@@ -85,11 +85,17 @@ void die(const char *what) {
 }
 
 // Shut the child into the scratch directory so that no fuzzed name reaches
-// another file: as root directly, otherwise inside a user namespace.
+// another file: as root directly, otherwise inside a user namespace.  The
+// replay of the checked-in seeds, which stay in the scratch directory, runs
+// without where neither is to be had.
 bool confine_child() {
   if (chroot(".") == 0) return chdir("/") == 0;
   if (unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && chroot(".") == 0) return chdir("/") == 0;
+#ifdef YAWK_LIBFUZZER
   return false;
+#else
+  return true;
+#endif
 }
 
 }  // namespace
