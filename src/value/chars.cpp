@@ -63,7 +63,7 @@ static size_t ascii_run(const char *s, size_t n) {
   return i;
 }
 
-size_t char_count(const char *s, size_t n) {
+size_t char_count_all(const char *s, size_t n) {
   const char *end = s + n;
   size_t count = 0;
   const char *p = s;

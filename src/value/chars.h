@@ -22,8 +22,17 @@ void choose_char_mode();
 // sequence, else 1 (a byte that is not part of one is a character of its own).
 size_t char_size(const char *p, const char *end);
 
-// The number of characters in s[0..n).
-size_t char_count(const char *s, size_t n);
+// The number of characters in s[0..n).  Short ASCII strings, the common
+// case, are counted here; the rest by char_count_all.
+size_t char_count_all(const char *s, size_t n);
+inline size_t char_count(const char *s, size_t n) {
+  if (n <= 16) {
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(s[i]) < 0x80) i++;
+    if (i == n) return n;
+  }
+  return char_count_all(s, n);
+}
 
 // The byte offset in s[0..n) after its first k characters; n when it has fewer.
 size_t char_skip(const char *s, size_t n, size_t k);
