@@ -26,7 +26,7 @@ def make(kind):
     if os.path.exists(path):
         return path
     rng = random.Random(11)
-    with open(path, "w") as out:
+    with open(path, "w", encoding="utf-8") as out:
         if kind == "lines":
             for i in range(1000000):
                 out.write("%s %d %s %.2f %s %d %s %s\n" % (
@@ -42,6 +42,27 @@ def make(kind):
             alphabet = "abcdxyz0123456789 "
             out.write("".join(rng.choice(alphabet) for _ in range(10 * 1024 * 1024)))
             out.write("\n")
+        elif kind == "csv":
+            # the fields of "lines", comma-separated, none quoted
+            for i in range(1000000):
+                out.write("%s,%d,%s,%.2f,%s,%d,%s,%s\n" % (
+                    rng.choice(words), rng.randrange(100000), rng.choice(words),
+                    rng.random() * 1000, rng.choice(words), i, rng.choice(words),
+                    rng.choice(words)))
+        elif kind == "csvquoted":
+            # every other line with a quoted field holding a comma and a doubled quote
+            for i in range(1000000):
+                third = '"%s, ""%s"""' % (rng.choice(words), rng.choice(words)) if i % 2 else rng.choice(words)
+                out.write("%s,%d,%s,%.2f,%s,%d,%s,%s\n" % (
+                    rng.choice(words), rng.randrange(100000), third,
+                    rng.random() * 1000, rng.choice(words), i, rng.choice(words),
+                    rng.choice(words)))
+        elif kind == "utf8":
+            # words of ASCII, Latin, Greek, CJK and emoji text, a combining mark now and then
+            vocab = ["alpha", "caf\u00e9", "na\u00efve", "\u03b1\u03b2\u03b3", "\u65e5\u672c\u8a9e",
+                     "\U0001f600", "e\u0301t\u00e9", "stra\u00dfe", "\u0436\u0443\u043a", "data"]
+            for i in range(1000000):
+                out.write(" ".join(rng.choice(vocab) for _ in range(8)) + "\n")
         elif kind == "keys":
             for i in range(1000000):
                 out.write("k%07d %d\n" % (i, i))

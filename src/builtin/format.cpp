@@ -10,6 +10,7 @@
 #include "builtin/builtin.h"
 #include "builtin/format.h"
 #include "interp/interp.h"
+#include "value/chars.h"
 #include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -129,12 +130,14 @@ struct spec_state {
   bool length_doubled = false;
 };
 
-// the text of c and s, padded with spaces to the width
+// the text of c and s, padded with spaces to the width (in characters in
+// character mode)
 static void put_padded(format_buffer &out, const spec_state &sp, const char *text, size_t n) {
   size_t width = sp.width > 0 ? static_cast<size_t>(sp.width) : 0;
-  if (width > n && !sp.left) append_fill(out, ' ', width - n);
+  size_t shown = char_mode && width > 0 ? char_count(text, n) : n;
+  if (width > shown && !sp.left) append_fill(out, ' ', width - shown);
   append(out, text, n);
-  if (width > n && sp.left) append_fill(out, ' ', width - n);
+  if (width > shown && sp.left) append_fill(out, ' ', width - shown);
 }
 
 static bool is_sign(char c) { return c == '-' || c == '+' || c == ' '; }
@@ -424,20 +427,32 @@ static void convert(format_buffer &out, const spec_state &sp, char c, node *v) {
     case 'c':
       if (rules.c_of_number_is_char ? (v->flags & F_NUMVAL) || ((v->flags & F_STRNUM) && compares_as_number(v))
                                     : (v->flags & F_NUMBER) != 0) {
-        char byte = static_cast<char>(low_bits32(number_of(v)) & 0xff);
-        put_padded(out, sp, &byte, 1);
+        char bytes[4];
+        size_t n = 1;
+        if (char_mode)
+          n = utf8_encode(low_bits32(number_of(v)), bytes);  // the character of that code point
+        else
+          bytes[0] = static_cast<char>(low_bits32(number_of(v)) & 0xff);
+        put_padded(out, sp, bytes, n);
       } else {
         string_of(v);
         size_t n = v->string_length;
         size_t want = sp.precision > 0 ? static_cast<size_t>(sp.precision) : 1;
-        put_padded(out, sp, v->string, n < want ? n : want);
+        if (char_mode)
+          n = char_skip(v->string, n, want);
+        else if (want < n)
+          n = want;
+        put_padded(out, sp, v->string, n);
       }
       break;
     case 's': {
       string_of(v);
       size_t n = v->string_length;
       bool limited = rules.zero_precision_string ? sp.have_precision && sp.precision >= 0 : sp.precision > 0;
-      if (limited && static_cast<size_t>(sp.precision) < n) n = static_cast<size_t>(sp.precision);
+      if (limited && char_mode)
+        n = char_skip(v->string, n, static_cast<size_t>(sp.precision));
+      else if (limited && static_cast<size_t>(sp.precision) < n)
+        n = static_cast<size_t>(sp.precision);
       put_padded(out, sp, v->string, n);
       break;
     }

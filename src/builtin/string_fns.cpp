@@ -6,8 +6,10 @@
 #include "array/array.h"
 #include "builtin/builtin.h"
 #include "interp/interp.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "regex/regex.h"
+#include "value/chars.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -33,6 +35,7 @@ node *do_index(node *args) {
       p++;
     }
   }
+  if (position != 0 && char_mode) position = char_count(s->string, position - 1) + 1;
   release_temp(s);
   release_temp(t);
   return temp_number(static_cast<double>(position));
@@ -47,8 +50,18 @@ node *do_length(node *args) {
   node *s;
   fetch_arg1(args, &s);
   size_t len = string_of(s)->string_length;
+  if (char_mode) len = char_count(s->string, len);
   release_temp(s);
   return temp_number(static_cast<double>(len));
+}
+
+// The n characters of s from the one at offset start on, all within s; bytes
+// when by_bytes (outside character mode, or an ASCII string).
+static node *piece_of(node *s, size_t start, size_t n, bool by_bytes) {
+  if (by_bytes) return temp_string(s->string + start, n);
+  size_t from = char_skip(s->string, s->string_length, start);
+  size_t len = char_skip(s->string + from, s->string_length - from, n);
+  return temp_string(s->string + from, len);
 }
 
 node *do_substr(node *args) {
@@ -57,7 +70,9 @@ node *do_substr(node *args) {
   node *n = null_string_node;
   int got = fetch_args3(args, &s, &m, &n);
   string_of(s);
-  double total = static_cast<double>(s->string_length);
+  size_t chars = char_mode ? char_count(s->string, s->string_length) : s->string_length;
+  bool by_bytes = chars == s->string_length;
+  double total = static_cast<double>(chars);
   double mx = number_of(m);
   double nx = got == 3 ? number_of(n) : total;
   release_temp(m);
@@ -69,8 +84,7 @@ node *do_substr(node *args) {
     if (!(first >= 1)) first = 1;  // also -inf + inf
     if (!(last <= total)) last = total;
     node *result = null_string_node;
-    if (first <= last)
-      result = temp_string(s->string + static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
+    if (first <= last) result = piece_of(s, static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1), by_bytes);
     release_temp(s);
     return result;
   }
@@ -83,7 +97,7 @@ node *do_substr(node *args) {
     result = null_string_node;
   } else {
     if (length > total - start) length = total - start;
-    result = temp_string(s->string + static_cast<size_t>(start), static_cast<size_t>(length));
+    result = piece_of(s, static_cast<size_t>(start), static_cast<size_t>(length), by_bytes);
   }
   release_temp(s);
   return result;
@@ -134,10 +148,13 @@ node *do_split(node *args) {
   array_clear(array);
 
   const char *cursor = s->string;
-  size_t count =
-      sep_regex != nullptr
-          ? split_by_pattern(&cursor, s->string_length, constant_pattern(sep_regex), split_store, array)
-          : split_fields(SPLIT_LIMIT_ALL, &cursor, s->string_length, sep_text, split_store, array);
+  size_t count;
+  if (sep_regex != nullptr)
+    count = split_by_pattern(&cursor, s->string_length, constant_pattern(sep_regex), split_store, array);
+  else if (got != 3 && csv_mode)
+    count = csv_split(SPLIT_LIMIT_ALL, &cursor, s->string_length, split_store, split_store, array);
+  else
+    count = split_fields(SPLIT_LIMIT_ALL, &cursor, s->string_length, sep_text, split_store, array);
   release_temp(s);
   release_temp(sep);
   return temp_number(static_cast<double>(count));

@@ -9,6 +9,7 @@
 #include "io/fields.h"
 #include "main/globals.h"
 #include "regex/regex.h"
+#include "value/chars.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -75,13 +76,17 @@ node *match_builtin(node *tree) {
   rx_registers regs;
   ptrdiff_t at = rx_search(lease.pattern, s->string, s->string_length, 0, s->string_length, &regs);
   give_back(lease);
-  release_temp(s);
   double start = 0;
   double length = -1;
-  if (at >= 0) {
+  if (at >= 0 && char_mode) {
+    size_t before = char_count(s->string, static_cast<size_t>(regs.start[0]));
+    start = static_cast<double>(before + 1);
+    length = static_cast<double>(char_count(s->string + regs.start[0], static_cast<size_t>(regs.end[0] - regs.start[0])));
+  } else if (at >= 0) {
     start = static_cast<double>(at + 1);
     length = static_cast<double>(regs.end[0] - regs.start[0]);
   }
+  release_temp(s);
   set_number_var(RSTART_var, start);
   set_number_var(RLENGTH_var, length);
   return temp_number(start);

@@ -7,6 +7,7 @@
 #include "interp/code.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "main/dialect.h"
 #include "main/globals.h"
@@ -815,7 +816,9 @@ static bool arithmetic_kind(int k) {
 static bool compare_kind(int k) { return k >= N_cmp_eq && k <= N_cmp_ge; }
 
 static bool store_target(const node *t) {
-  return (t->kind == N_variable || t->kind == N_array_variable || t->kind == N_param) && t != NF_var;
+  // stores into FS and RS under --csv go through get_lvalue, which warns
+  return (t->kind == N_variable || t->kind == N_array_variable || t->kind == N_param) && t != NF_var &&
+         !(csv_mode && (t == FS_var || t == RS_var));
 }
 
 // the leftmost term of a concatenation chain

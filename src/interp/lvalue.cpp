@@ -5,6 +5,7 @@
 #include "array/array.h"
 #include "interp/flow.h"
 #include "interp/interp.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "main/dialect.h"
 #include "main/globals.h"
@@ -35,6 +36,7 @@ node **get_lvalue(node *t, bool assign, long *field) {
     case N_array_variable:
       if (t == NF_var && number_of(t->held_value) == -1) field_slot(FIELD_LIMIT_ALL, assign);
       if (t == NF_var && assign && rules.nf_rebuilds_record) fields_follow_nf();
+      if (csv_mode && (t == FS_var || t == RS_var)) csv_separator_assigned(t == FS_var);
       pending_release = t->held_value;
       return &t->held_value;
     case N_param: {

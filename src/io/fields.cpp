@@ -8,11 +8,13 @@
 #include <string>
 
 #include "interp/interp.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "main/globals.h"
 #include "main/dialect.h"
 #include "regex/ere.h"
 #include "regex/regex.h"
+#include "value/chars.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -269,8 +271,11 @@ static void split_more(size_t limit) {
     split_cursor = record_start;
     split_started = true;
   }
-  split_fields(limit, &split_cursor, static_cast<size_t>(record_end - split_cursor), record_fs,
-               note_field, nullptr);
+  size_t len = static_cast<size_t>(record_end - split_cursor);
+  if (csv_mode)
+    csv_split(limit, &split_cursor, len, note_field, set_field, nullptr);
+  else
+    split_fields(limit, &split_cursor, len, record_fs, note_field, nullptr);
   if (split_cursor == record_end) {
     split_done = true;
     if (!nf_counted) set_var_number(NF_var, static_cast<double>(field_high));
@@ -285,7 +290,7 @@ static ptrdiff_t count_fields(const char *text, size_t len, const char *sep) {
   const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
   size_t seplen = sep != nullptr ? strlen(sep) : 0;
   if (seplen >= 2) return -1;
-  if (len == 0 || seplen == 0) return static_cast<ptrdiff_t>(len);
+  if (len == 0 || seplen == 0) return static_cast<ptrdiff_t>(char_mode ? char_count(text, len) : len);
   size_t n = 0;
   if (sep[0] == ' ') {
     // a field starts at every non-blank after a blank (newlines are blanks
@@ -415,7 +420,8 @@ node **field_slot(size_t n, bool assign) {
   }
   if (n <= field_high) return made_field(n);
   if (n == FIELD_LIMIT_ALL && !assign && !split_started) {
-    ptrdiff_t count = count_fields(record_start, static_cast<size_t>(record_end - record_start), record_fs);
+    size_t len = static_cast<size_t>(record_end - record_start);
+    ptrdiff_t count = csv_mode ? csv_count_fields(record_start, len) : count_fields(record_start, len, record_fs);
     if (count >= 0) {
       set_var_number(NF_var, static_cast<double>(count));
       nf_counted = true;
@@ -578,6 +584,11 @@ static size_t split_char(size_t limit, const char *&scan, const char *end, size_
 // the empty separator: every character is a field of its own
 static size_t split_each(size_t limit, const char *&scan, const char *end, size_t count,
                          field_store_fn store, node *array) {
+  if (char_mode) {
+    for (; count < limit && scan < end; scan += char_size(scan, end))
+      store(++count, scan, char_size(scan, end), array);
+    return count;
+  }
   for (; count < limit && scan < end; scan++) store(++count, scan, 1, array);
   return count;
 }

@@ -103,6 +103,7 @@ inbuf *nextfile() {
     current_input = nullptr;
   }
   int fd = -1;
+  const char *name = nullptr;
   while (static_cast<double>(argv_index) < argc_now()) {
     node **slot = assoc_lookup(ARGV_var, temp_number(static_cast<double>(argv_index)));
     node *arg = string_of(*slot);
@@ -115,6 +116,7 @@ inbuf *nextfile() {
       continue;
     }
     file_operands_seen++;
+    name = text;
     if (strcmp(text, "-") == 0) {
       fd = 0;
     } else {
@@ -140,7 +142,7 @@ inbuf *nextfile() {
     fd = 0;
   }
   if (fd == -1) return nullptr;
-  current_input = inbuf_open(fd);
+  current_input = inbuf_open(fd, name);
   return current_input;
 }
 

@@ -16,11 +16,14 @@ struct inbuf {
   ptrdiff_t buf_count;  // data bytes from buf_start; -1 once exhausted or a read failed
   char *spill_buf;      // where a straddling record is assembled
   size_t spill_size;    // only grows, by doubling
+  char *name;           // the file or command read, for messages; null for standard input
+  size_t records;       // records read so far (counted by the CSV reader)
 };
 
-// A new inbuf reading fd (null for -1).  Terminals are read 128 bytes at a
-// time, other descriptors in large blocks.  fstat failure is fatal "can't stat fd %d".
-inbuf *inbuf_open(int fd);
+// A new inbuf reading fd (null for -1), named name (copied; null or "-" for
+// standard input).  Terminals are read 128 bytes at a time, other descriptors
+// in large blocks.  fstat failure is fatal "can't stat fd %d".
+inbuf *inbuf_open(int fd, const char *name = nullptr);
 
 // Close the descriptor and free the inbuf; 1 when close failed (warning
 // "close of fd %d failed"), else 0.  A $0 that lies in its buffers is kept.
@@ -28,7 +31,8 @@ int inbuf_close(inbuf *in);
 
 // The next record: stores a pointer to its text in *text (NUL-terminated, valid
 // until the next read from in) and returns its length, or -1 at end of input
-// or on a read error (*text unchanged).  RS is read at every call.
+// or on a read error (*text unchanged).  RS is read at every call; with
+// --csv the record is a CSV record instead (read_csv_record).
 ptrdiff_t read_record(const char **text, inbuf *in);
 
 // The separator byte of RS now; 0 selects paragraph mode or a separator of

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "main/dialect.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "io/input.h"
 #include "io/io_internal.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "regex/regex.h"
 #include "value/diag.h"
@@ -95,7 +96,7 @@ static bool find_separator(const long_separator &sep, const char *text, size_t l
   return false;
 }
 
-inbuf *inbuf_open(int fd) {
+inbuf *inbuf_open(int fd, const char *name) {
   if (fd == -1) return nullptr;
   inbuf *in = static_cast<inbuf *>(alloc_or_die(sizeof(inbuf), "nextfile"));
   size_t size = TERMINAL_BLOCK;
@@ -117,6 +118,13 @@ inbuf *inbuf_open(int fd) {
   in->buf_count = 0;
   in->spill_size = size < TERMINAL_BLOCK ? size : TERMINAL_BLOCK;
   in->spill_buf = static_cast<char *>(alloc_or_die(in->spill_size, "nextfile"));
+  in->name = nullptr;
+  if (name != nullptr && strcmp(name, "-") != 0) {
+    size_t n = strlen(name) + 1;
+    in->name = static_cast<char *>(alloc_or_die(n, "nextfile"));
+    memcpy(in->name, name, n);
+  }
+  in->records = 0;
   return in;
 }
 
@@ -141,6 +149,7 @@ int inbuf_close(inbuf *in) {
   }
   free(in->buf_start);
   free(in->spill_buf);
+  free(in->name);
   free(in);
   return failed;
 }
@@ -227,6 +236,7 @@ static ptrdiff_t read_long_record(const char **text, inbuf *in, const long_separ
 }
 
 ptrdiff_t read_record(const char **text, inbuf *in) {
+  if (csv_mode) return read_csv_record(text, in);
   node *rs_value = string_of(RS_var->held_value);
   int rs = rs_value->string_length > 1 ? 0 : static_cast<unsigned char>(rs_value->string[0]);
   if (in->buf_count <= 0 || in->read_pos >= in->buf_start + in->buf_count) {

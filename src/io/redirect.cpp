@@ -82,7 +82,7 @@ static void open_redir(redir *r) {
       break;
     case RF_WRITE | RF_PIPE: r->stream = rules.real_pipes ? command_pipe_open(name) : pipe_open(name); break;
     case RF_READ | RF_PIPE:
-      r->input = inbuf_open(rules.real_pipes ? command_pipe_start(name, false) : pipe_open_input(name));
+      r->input = inbuf_open(rules.real_pipes ? command_pipe_start(name, false) : pipe_open_input(name), name);
       break;
     case RF_READ | RF_FILE:
       // "-" is standard input in every mode, as it is for an input operand
@@ -92,7 +92,7 @@ static void open_redir(redir *r) {
         break;
       }
       r->special = is_special_name(name);
-      r->input = inbuf_open(open_name(name, "r"));
+      r->input = inbuf_open(open_name(name, "r"), name);
       break;
   }
 }

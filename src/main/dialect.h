@@ -54,6 +54,7 @@ struct dialect_rules {
   bool c_of_number_is_char;   // %c of a number is the character of that code
   bool wide_integer_format;   // %d and %i take 64 bits
   bool dynamic_regex_escapes; // a regex from a string decodes escapes as a literal does
+  bool locale_characters;     // in a UTF-8 locale strings are sequences of characters, not bytes
 };
 
 constexpr dialect_rules default_dialect{
@@ -95,6 +96,7 @@ constexpr dialect_rules default_dialect{
     .c_of_number_is_char = false,
     .wide_integer_format = false,
     .dynamic_regex_escapes = false,
+    .locale_characters = false,
 };
 
 // invoked as awk: the extensions are off
@@ -137,6 +139,7 @@ constexpr dialect_rules strict_dialect{
     .c_of_number_is_char = false,
     .wide_integer_format = false,
     .dynamic_regex_escapes = false,
+    .locale_characters = false,
 };
 
 // --posix: POSIX results; the extensions stay where no POSIX program can tell
@@ -179,6 +182,7 @@ constexpr dialect_rules posix_dialect{
     .c_of_number_is_char = true,
     .wide_integer_format = true,
     .dynamic_regex_escapes = true,
+    .locale_characters = true,
 };
 
 // --posix under the name awk: POSIX results, the extensions beyond POSIX off
@@ -221,6 +225,7 @@ constexpr dialect_rules posix_strict_dialect{
     .c_of_number_is_char = true,
     .wide_integer_format = true,
     .dynamic_regex_escapes = true,
+    .locale_characters = true,
 };
 
 // The rules of the running dialect; the default until start-up chooses.

@@ -14,6 +14,7 @@
 #include "interp/code.h"
 #include "main/dialect.h"
 #include "interp/interp.h"
+#include "io/csv.h"
 #include "io/fields.h"
 #include "io/input.h"
 #include "io/redirect.h"
@@ -24,6 +25,7 @@
 #include "parse/parse.h"
 #include "parse/symtab.h"
 #include "regex/regex.h"
+#include "value/chars.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -57,13 +59,14 @@ constexpr help_line help_lines[] = {
     {"  -v name=value assign value to the variable name before BEGIN\n", false},
     {"  -v            write the version line to standard error\n", false},
     {"  -V            write the version line and a notice to standard error\n", true},
+    {"  --csv         read the input as CSV: quoted fields, records spanning lines\n", false},
     {"  --            end of the options\n", false},
     {"  --posix       the POSIX dialect (also chosen by POSIXLY_CORRECT in the environment)\n", false},
     {"  --version     write the version line and exit\n", false},
     {"  --help        write this text and exit\n", false},
 };
 
-// A long option: --version and --help end the run at once; the others are errors.
+// A long option other than --posix: --version and --help end the run at once, --csv is taken; the others are errors.
 static void long_option(const char *name) {
   if (strcmp(name, "version") == 0) {
     fputs(version_line, stdout);
@@ -76,8 +79,8 @@ static void long_option(const char *name) {
     exit(fflush(stdout) == 0 ? 0 : 1);
   }
   if (strcmp(name, "csv") == 0) {
-    fprintf(stderr, "%s: option `--%s' is not yet supported\n", invocation_name, name);
-    exit(11);
+    csv_mode = true;
+    return;
   }
   fprintf(stderr, "%s: unrecognized option `--%s'\n", invocation_name, name);
   print_usage();
@@ -267,6 +270,7 @@ static void catch_ending_signals() {
     }
   }
   choose_dialect(awk_name, posix);
+  choose_char_mode();
   if (!rules.filename_in_begin) {
     node **slot = get_lvalue(FILENAME_var, true);
     *slot = null_string_node;

@@ -10,6 +10,7 @@
 
 #include "main/dialect.h"
 #include "regex/regex.h"
+#include "value/chars.h"
 
 struct ere_pattern {
   re2::RE2 re;
@@ -42,6 +43,16 @@ void put_literal(std::string &out, unsigned char c) {
     out += '}';
   }
 }
+
+// In character mode: one character of two or more bytes, that is a valid
+// UTF-8 sequence, or a byte that is never part of one: a continuation byte on
+// its own, C0, C1, F5 to FF.  (The first byte of a sequence cut short is not
+// matched: that would need a look at what follows.)
+constexpr const char utf8_sequence[] =
+    "[\\x{c2}-\\x{df}][\\x{80}-\\x{bf}]|\\x{e0}[\\x{a0}-\\x{bf}][\\x{80}-\\x{bf}]|"
+    "[\\x{e1}-\\x{ec}\\x{ee}\\x{ef}][\\x{80}-\\x{bf}]{2}|\\x{ed}[\\x{80}-\\x{9f}][\\x{80}-\\x{bf}]|"
+    "\\x{f0}[\\x{90}-\\x{bf}][\\x{80}-\\x{bf}]{2}|[\\x{f1}-\\x{f3}][\\x{80}-\\x{bf}]{3}|"
+    "\\x{f4}[\\x{80}-\\x{8f}][\\x{80}-\\x{bf}]{2}|[\\x{80}-\\x{c1}\\x{f5}-\\x{ff}]";
 
 // The byte of the escape sequence at p (just after its backslash; p < end):
 // the escapes of a regex literal, and any other character standing for itself.
@@ -340,15 +351,35 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         repeated = false;
         continue;
       case '.':
-        out += '.';
+        if (char_mode) {
+          out += "([\\x{00}-\\x{7f}]|";
+          out += utf8_sequence;
+          out += ')';
+        } else {
+          out += '.';
+        }
         if (groups.empty()) top_other();
         p++;
         break;
-      case '[':
-        p++;
+      case '[': {
+        const char *from = ++p;
         if (!translate_bracket(p, end, out, set, message)) return false;
-        if (groups.empty()) items.push_back({top_item::SET, 0, set, 0, 0});
+        // in character mode a negated bracket of ASCII members matches any
+        // other character, of however many bytes
+        bool ascii = true;
+        for (const char *q = from; q < p; q++) ascii = ascii && static_cast<unsigned char>(*q) < 0x80;
+        if (char_mode && ascii && *from == '^') {
+          out.insert(out.size() - 1, "\\x{80}-\\x{c1}\\x{f5}-\\x{ff}");
+          out.insert(here, 1, '(');
+          out += '|';
+          out += utf8_sequence;
+          out += ')';
+          if (groups.empty()) top_other();
+        } else if (groups.empty()) {
+          items.push_back({top_item::SET, 0, set, 0, 0});
+        }
         break;
+      }
       case '\\': {
         p++;
         if (p == end) {
@@ -360,11 +391,21 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         if (groups.empty()) top_literal(b);
         break;
       }
-      default:
-        put_literal(out, static_cast<unsigned char>(c));
-        if (groups.empty()) top_literal(static_cast<unsigned char>(c));
-        p++;
+      default: {
+        // in character mode a character of several bytes is one atom
+        size_t n = char_mode ? char_size(p, end) : 1;
+        if (n > 1) {
+          out += '(';
+          for (size_t i = 0; i < n; i++) put_literal(out, static_cast<unsigned char>(p[i]));
+          out += ')';
+          if (groups.empty()) top_other();
+        } else {
+          put_literal(out, static_cast<unsigned char>(c));
+          if (groups.empty()) top_literal(static_cast<unsigned char>(c));
+        }
+        p += n;
         break;
+      }
     }
     atom = here;
     repeated = false;

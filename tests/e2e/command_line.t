@@ -57,10 +57,9 @@ stdout: "yawk version 0.1.0\nrc=0\nyawk version 0.1.0\nrc=0\n"
 args: yawk --help
 stdout~: usage: yawk \[ -v \] \[ -Ffs \] -f progfile \[ -- \] file \.\.\.\n       yawk .*\n.*-v name=value.*--version.*
 
-=== --csv is refused until it exists; --posix runs the program
-sh: "$YAWK" --posix 'BEGIN { print "yes" }'; echo "rc=$?"; "$YAWK" --csv 'BEGIN { print "no" }'; echo "rc=$?"
-stdout: "yes\nrc=0\nrc=11\n"
-stderr~: \S*yawk: option `--csv' is not yet supported\n
+=== --posix runs the program
+sh: "$YAWK" --posix 'BEGIN { print "yes" }'; echo "rc=$?"
+stdout: "yes\nrc=0\n"
 
 === an unknown long option is named whole, with the usage and status 11
 args: yawk 'BEGIN { print "no" }' --frob

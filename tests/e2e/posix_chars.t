@@ -1,0 +1,46 @@
+# --posix in a UTF-8 locale: the string built-ins, printf and empty separators count characters.
+
+=== length, substr, index and match count characters; default dialect and C locale count bytes
+sh: p='BEGIN { s = "héllo wörld"; print length(s), substr(s, 2, 4), substr(s, 8), index(s, "wö"), match(s, /ö/), RSTART, RLENGTH }'; LC_ALL=C.UTF-8 "$YAWK" --posix "$p"; LC_ALL=C.UTF-8 "$YAWK" "$p"; LC_ALL=C.UTF-8 "$AWK" "$p"; "$YAWK" --posix "$p"
+stdout: <<END
+11 éllo örld 7 8 8 1
+13 éll wörld 8 9 9 2
+13 éll wörld 8 9 9 2
+13 éll wörld 8 9 9 2
+END
+
+=== the locale is LC_ALL, else LC_CTYPE, else LANG, the first one set and not empty
+sh: p='BEGIN { printf "%d ", length("€") }'; for e in "LC_ALL=en_US.UTF-8" "LC_ALL=de_DE.utf8@euro" "LC_ALL= LC_CTYPE=C.UTF-8" "LANG=C.UTF-8" "LC_ALL=C LANG=C.UTF-8" "LC_CTYPE=POSIX LANG=C.UTF-8" "LANG=C.UTF-16" "LANG=en_US"; do env -u LC_ALL $e "$YAWK" --posix "$p"; done; echo
+stdout: "1 1 1 1 3 3 3 3 \n"
+
+=== a byte outside a valid sequence is one character and passes through; combining marks count on their own
+sh: printf 'a\377b\303\n\303\251\n\345\201\n\355\240\200\ne\314\201\n' | LC_ALL=C.UTF-8 "$YAWK" --posix '{ printf "%d %s|", length($0), substr($0, 2, 1) } END { print "" }' | od -An -c -w200 | tr -s ' '
+stdout: <<END
+ 4 377 | 1 | 2 201 | 3 240 | 2 314 201 | \n
+END
+
+=== split with "", and an empty FS, give one element per character
+sh: printf 'aé€😀\n' | LC_ALL=C.UTF-8 "$YAWK" --posix 'BEGIN { FS = "" } { n = split($0, a, ""); print NF, n, $2 a[3], $4 }'
+stdout: 4 4 é€ 😀
+
+=== printf: %c of a number is that code point; %c of a string its first character; widths and precisions count characters
+sh: LC_ALL=C.UTF-8 "$YAWK" --posix 'BEGIN { printf "[%c][%c][%c][%-3c][%.2c][%5s][%-4.2s]\n", 8364, 233, 65, "é€", "é€", "é€", "€uro" }'
+stdout: [€][é][A][é  ][é€][   é€][€u  ]
+
+=== toupper and tolower change ASCII letters only
+sh: LC_ALL=C.UTF-8 "$YAWK" --posix 'BEGIN { print toupper("éaß"), tolower("ÉA") }'
+stdout: éAß Éa
+
+=== . and a negated bracket match one character, a multibyte literal repeats whole; matches report characters
+sh: LC_ALL=C.UTF-8 "$YAWK" --posix 'BEGIN { s = "aéb€c"; print match(s, /a.b/), RLENGTH, match(s, /b.c/), RSTART, RLENGTH; print match("xééé", /é+$/), RSTART, RLENGTH, match(s, /[^ab]/), RLENGTH; print match("é", /^..$/), match("é", /^.$/), match("\303\251\251", /^..$/); n = gsub(/./, "<&>", s); print n, s; print split("a€b€c", p, /[^a-c]/), p[3] }'
+stdout: <<END
+1 3 3 3 3
+2 2 3 2 1
+0 1 1
+5 <a><é><b><€><c>
+3 c
+END
+
+=== beside it, in the C locale the same matches count bytes
+sh: LC_ALL=C "$YAWK" --posix 'BEGIN { s = "aéb€c"; print match(s, /a.b/), RLENGTH, match("é", /^..$/) }'
+stdout: 0 -1 1
