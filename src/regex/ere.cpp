@@ -3,9 +3,11 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cctype>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "main/dialect.h"
@@ -85,8 +87,7 @@ unsigned char escaped_byte(const char *&p, const char *end) {
 constexpr const char *class_names[] = {"alnum", "alpha", "blank", "cntrl", "digit", "graph",
                                        "lower", "print", "punct", "space", "upper", "xdigit"};
 
-// A bracket expression at p (just after its "["); appends its translation and
-// moves p past the closing "]".  False on a fault.
+// Whether the character c (ASCII) is in the class of that name.
 bool class_member(const char *name, size_t n, int c) {
   auto is = [&](const char *k) { return strlen(k) == n && memcmp(k, name, n) == 0; };
   if (is("alnum")) return isalnum(c);
@@ -103,18 +104,89 @@ bool class_member(const char *name, size_t n, int c) {
   return isxdigit(c);
 }
 
-bool translate_bracket(const char *&p, const char *end, std::string &out, std::bitset<256> &set,
-                       const char *&message) {
-  out += '[';
-  set.reset();
+// In character mode a bracket's members are code points; a byte that is not
+// part of a valid sequence is the character invalid_base + its value, above
+// every code point.
+constexpr uint32_t invalid_base = 0x110000;
+constexpr uint32_t last_char = invalid_base + 0xff;
+
+// The code point of the valid sequence s[0..n), n from 2 to 4.
+uint32_t decode(const unsigned char *s, size_t n) {
+  uint32_t c = s[0] & (0x7f >> n);
+  for (size_t i = 1; i < n; i++) c = c << 6 | (s[i] & 0x3f);
+  return c;
+}
+
+// One character of a bracket at p (p < end): a byte or an escape; in
+// character mode the bytes of a valid UTF-8 sequence, written as they are or
+// as escapes, make one code point.
+uint32_t bracket_char(const char *&p, const char *end) {
+  auto unit = [&](const char *&q) -> unsigned char {
+    if (*q == '\\' && q + 1 < end) {
+      q++;
+      return escaped_byte(q, end);
+    }
+    return static_cast<unsigned char>(*q++);
+  };
+  unsigned char first = unit(p);
+  if (!char_mode || first < 0x80) return first;
+  unsigned char bytes[4] = {first};
+  const char *after[4] = {p};
+  size_t got = 1;
+  for (const char *q = p; got < 4 && q < end;) {
+    bytes[got] = unit(q);
+    after[got] = q;
+    if ((bytes[got++] & 0xc0) != 0x80) break;
+  }
+  size_t n = char_size(reinterpret_cast<const char *>(bytes), reinterpret_cast<const char *>(bytes) + got);
+  if (n == 1) return invalid_base + first;
+  p = after[n - 1];
+  return decode(bytes, n);
+}
+
+// The character a collating element or equivalence class names, or -1 when
+// it names more than one (the locale's are single characters).
+int64_t element_char(const char *name, size_t n) {
+  if (n == 1) {
+    auto c = static_cast<unsigned char>(*name);
+    return char_mode && c >= 0x80 ? invalid_base + c : c;
+  }
+  if (n == 0 || !char_mode || char_size(name, name + n) != n) return -1;
+  return decode(reinterpret_cast<const unsigned char *>(name), n);
+}
+
+// A bracket expression, parsed: its members are characters (bytes, or code
+// points in character mode), ranges of them, and classes.
+struct bracket {
+  struct member {
+    uint32_t low, high;
+    const char *name;  // a class: its name, else null
+    size_t name_length;
+  };
   bool negated = false;
+  std::vector<member> members;
+};
+
+// Parses the bracket expression at p (just after its "[") into b and moves p
+// past the closing "]".  False on a fault, with its message.
+bool parse_bracket(const char *&p, const char *end, bracket &b, const char *&message) {
   if (p < end && *p == '^') {
-    out += '^';
-    negated = true;
+    b.negated = true;
     p++;
   }
+  // "[." or "[=" at q: the element's name and length, q moved past its close
+  auto element = [&](const char *&q, const char *&name, size_t &n) {
+    char kind = q[1];
+    name = q + 2;
+    const char *close = name;
+    while (close + 1 < end && !(close[0] == kind && close[1] == ']')) close++;
+    if (close + 1 >= end) return false;
+    n = static_cast<size_t>(close - name);
+    q = close + 2;
+    return true;
+  };
   bool first = true;
-  int pending = -1;  // the last single character, which may start a range
+  bool pending = false;  // the last member is a single character, which may start a range
   while (true) {
     if (p >= end) {
       message = "Premature end of regular expression";
@@ -123,21 +195,18 @@ bool translate_bracket(const char *&p, const char *end, std::string &out, std::b
     char c = *p;
     if (c == ']' && !first) {
       p++;
-      break;
+      return true;
     }
     first = false;
-    int byte;
+    uint32_t ch;
     if (c == '[' && p + 1 < end && (p[1] == ':' || p[1] == '.' || p[1] == '=')) {
       char kind = p[1];
-      const char *name = p + 2;
-      const char *close = name;
-      while (close + 1 < end && !(close[0] == kind && close[1] == ']')) close++;
-      if (close + 1 >= end) {
+      const char *name;
+      size_t n;
+      if (!element(p, name, n)) {
         message = "Premature end of regular expression";
         return false;
       }
-      size_t n = static_cast<size_t>(close - name);
-      p = close + 2;
       if (kind == ':') {
         bool known = false;
         for (const char *k : class_names) known = known || (strlen(k) == n && memcmp(k, name, n) == 0);
@@ -145,64 +214,199 @@ bool translate_bracket(const char *&p, const char *end, std::string &out, std::b
           message = "Invalid regular expression";
           return false;
         }
-        out += "[:";
-        out.append(name, n);
-        out += ":]";
-        for (int b = 0; b < 128; b++)
-          if (class_member(name, n, b)) set.set(static_cast<size_t>(b));
-        pending = -1;
+        b.members.push_back({0, 0, name, n});
+        pending = false;
         continue;
       }
-      // the C locale's collating elements and equivalence classes are single characters
-      if (n != 1) {
+      int64_t e = element_char(name, n);
+      if (e < 0) {
         message = "Invalid regular expression";
         return false;
       }
-      byte = static_cast<unsigned char>(*name);
-    } else if (c == '\\' && p + 1 < end) {
-      p++;
-      byte = escaped_byte(p, end);
+      ch = static_cast<uint32_t>(e);
     } else {
-      byte = static_cast<unsigned char>(c);
-      p++;
+      ch = bracket_char(p, end);
     }
     // a range: the character before, "-", and this one
-    if (pending >= 0 && byte == '-' && c == '-' && p < end && *p != ']') {
-      const char *save = p;
-      int high;
-      if (*p == '\\' && p + 1 < end) {
-        p++;
-        high = escaped_byte(p, end);
-      } else if (*p == '[' && p + 1 < end && (p[1] == '.' || p[1] == '=') && p + 4 <= end && p[3] == p[1] &&
-                 p[4] == ']') {
-        high = static_cast<unsigned char>(p[2]);
-        p += 5;
-      } else if (*p == '[' && p + 1 < end && p[1] == ':') {
-        p = save;
-        put_literal(out, '-');
-        set.set('-');
-        pending = -1;
+    if (pending && c == '-' && ch == '-' && p < end && *p != ']') {
+      uint32_t high;
+      if (*p == '[' && p + 1 < end && p[1] == ':') {
+        b.members.push_back({'-', '-', nullptr, 0});
+        pending = false;
         continue;
-      } else {
-        high = static_cast<unsigned char>(*p++);
       }
-      if (high < pending) {
+      if (*p == '[' && p + 1 < end && (p[1] == '.' || p[1] == '=')) {
+        const char *name;
+        size_t n;
+        int64_t e = element(p, name, n) ? element_char(name, n) : -1;
+        if (e < 0) {
+          message = "Invalid regular expression";
+          return false;
+        }
+        high = static_cast<uint32_t>(e);
+      } else {
+        high = bracket_char(p, end);
+      }
+      bracket::member &low = b.members.back();
+      if (high < low.low) {
         message = "Invalid regular expression";
         return false;
       }
-      out += '-';
-      put_literal(out, static_cast<unsigned char>(high));
-      for (int b = pending; b <= high; b++) set.set(static_cast<size_t>(b));
-      pending = -1;
+      low.high = high;
+      pending = false;
       continue;
     }
-    put_literal(out, static_cast<unsigned char>(byte));
-    set.set(static_cast<size_t>(byte));
-    pending = byte;
+    b.members.push_back({ch, ch, nullptr, 0});
+    pending = true;
+  }
+}
+
+// The translation of b as bytes, and its set of bytes.
+void emit_byte_bracket(const bracket &b, std::string &out, std::bitset<256> &set) {
+  set.reset();
+  out += '[';
+  if (b.negated) out += '^';
+  for (const bracket::member &m : b.members) {
+    if (m.name != nullptr) {
+      out += "[:";
+      out.append(m.name, m.name_length);
+      out += ":]";
+      for (int c = 0; c < 128; c++)
+        if (class_member(m.name, m.name_length, c)) set.set(static_cast<size_t>(c));
+      continue;
+    }
+    put_literal(out, static_cast<unsigned char>(m.low));
+    if (m.high != m.low) {
+      out += '-';
+      put_literal(out, static_cast<unsigned char>(m.high));
+    }
+    for (uint32_t c = m.low; c <= m.high; c++) set.set(c);
   }
   out += ']';
-  if (negated) set.flip();
-  return true;
+  if (b.negated) set.flip();
+}
+
+using interval = std::pair<uint32_t, uint32_t>;
+
+// The UTF-8 byte sequences of the code points low..high (of one encoded
+// length, no surrogates), as alternatives: split until the sequences share
+// every byte but a run of ranges.
+void emit_sequences(uint32_t low, uint32_t high, std::string &out) {
+  size_t n = low < 0x800 ? 2 : low < 0x10000 ? 3 : 4;
+  for (size_t i = 1; i < n; i++) {
+    uint32_t m = (1u << (6 * i)) - 1;
+    if ((low & ~m) == (high & ~m)) continue;
+    if ((low & m) != 0) {
+      emit_sequences(low, low | m, out);
+      emit_sequences((low | m) + 1, high, out);
+      return;
+    }
+    if ((high & m) != m) {
+      emit_sequences(low, (high & ~m) - 1, out);
+      emit_sequences(high & ~m, high, out);
+      return;
+    }
+  }
+  char a[4], z[4];
+  utf8_encode(low, a);
+  utf8_encode(high, z);
+  out += '|';
+  for (size_t i = 0; i < n; i++) {
+    auto lo = static_cast<unsigned char>(a[i]), hi = static_cast<unsigned char>(z[i]);
+    if (lo == hi) {
+      put_literal(out, lo);
+    } else {
+      out += '[';
+      put_literal(out, lo);
+      out += '-';
+      put_literal(out, hi);
+      out += ']';
+    }
+  }
+}
+
+// The translation of b in character mode: one character, of however many
+// bytes.  The set is built as sorted intervals of characters; a negated
+// bracket takes its complement over every character, the invalid bytes
+// included (but not the first byte of a sequence cut short, which would need
+// a look at what follows).  Written as a group of alternatives: a byte class
+// for ASCII and invalid bytes, then the UTF-8 sequences of the rest.
+// True when it may match a continuation byte on its own.
+bool emit_char_bracket(const bracket &b, std::string &out) {
+  std::vector<interval> set;
+  for (const bracket::member &m : b.members) {
+    if (m.name == nullptr) {
+      set.emplace_back(m.low, m.high);
+      continue;
+    }
+    for (uint32_t c = 0; c < 128; c++)
+      if (class_member(m.name, m.name_length, static_cast<int>(c))) set.emplace_back(c, c);
+  }
+  std::sort(set.begin(), set.end());
+  std::vector<interval> merged;
+  for (const interval &i : set) {
+    if (!merged.empty() && i.first <= merged.back().second + 1)
+      merged.back().second = std::max(merged.back().second, i.second);
+    else
+      merged.push_back(i);
+  }
+  if (b.negated) {
+    std::vector<interval> rest;
+    uint32_t next = 0;
+    for (const interval &i : merged) {
+      if (i.first > next) rest.emplace_back(next, i.first - 1);
+      next = i.second + 1;
+    }
+    if (next <= last_char) rest.emplace_back(next, last_char);
+    merged.clear();
+    // no lone lead bytes: see above
+    for (const interval &i : rest) {
+      if (i.second < invalid_base + 0xc2 || i.first > invalid_base + 0xf4) {
+        merged.push_back(i);
+        continue;
+      }
+      if (i.first < invalid_base + 0xc2) merged.emplace_back(i.first, invalid_base + 0xc1);
+      if (i.second > invalid_base + 0xf4) merged.emplace_back(invalid_base + 0xf5, i.second);
+    }
+  }
+  // the parts of [low, high] in [from, to]
+  auto clip = [](const interval &i, uint32_t from, uint32_t to, uint32_t &low, uint32_t &high) {
+    low = std::max(i.first, from);
+    high = std::min(i.second, to);
+    return low <= high;
+  };
+  std::string bytes;
+  uint32_t low, high;
+  for (const interval &i : merged) {
+    for (auto [from, to, shift] : {std::tuple{0u, 0x7fu, 0u}, std::tuple{invalid_base + 0x80, last_char, invalid_base}}) {
+      if (!clip(i, from, to, low, high)) continue;
+      put_literal(bytes, static_cast<unsigned char>(low - shift));
+      if (high > low) {
+        bytes += '-';
+        put_literal(bytes, static_cast<unsigned char>(high - shift));
+      }
+    }
+  }
+  out += '(';
+  size_t group = out.size();
+  if (!bytes.empty()) {
+    out += '[';
+    out += bytes;
+    out += ']';
+  }
+  constexpr interval lengths[] = {{0x80, 0x7ff}, {0x800, 0xd7ff}, {0xe000, 0xffff}, {0x10000, 0x10ffff}};
+  for (const interval &i : merged)
+    for (const interval &l : lengths)
+      if (clip(i, l.first, l.second, low, high)) emit_sequences(low, high, out);
+  if (out.size() == group) {
+    out += "[^\\x{00}-\\x{ff}]";  // nothing at all: a class no byte is in
+  } else if (out[group] == '|') {
+    out.erase(group, 1);
+  }
+  out += ')';
+  for (const interval &i : merged)
+    if (i.first <= invalid_base + 0xbf && i.second >= invalid_base + 0x80) return true;
+  return false;
 }
 
 // The length of an interval "{n}", "{n,}" or "{n,m}" at p (at its "{"), or 0.
@@ -283,6 +487,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
   size_t atom = std::string::npos;
   bool repeated = false;
   std::vector<size_t> groups;  // where each open group began in out
+  bool mid_char = false;
   while (p < end) {
     char c = *p;
     if (c == '*' || c == '+' || c == '?' || (c == '{' && atom != std::string::npos && interval_length(p, end))) {
@@ -352,6 +557,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         continue;
       case '.':
         if (char_mode) {
+          mid_char = true;
           out += "([\\x{00}-\\x{7f}]|";
           out += utf8_sequence;
           out += ')';
@@ -362,13 +568,21 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         p++;
         break;
       case '[': {
-        const char *from = ++p;
-        if (!translate_bracket(p, end, out, set, message)) return false;
+        p++;
+        bracket b;
+        if (!parse_bracket(p, end, b, message)) return false;
+        bool ascii = true;
+        for (const bracket::member &m : b.members) ascii = ascii && m.high < 0x80;
+        if (char_mode && !ascii) {
+          mid_char = emit_char_bracket(b, out) || mid_char;
+          if (groups.empty()) top_other();
+          break;
+        }
+        emit_byte_bracket(b, out, set);
         // in character mode a negated bracket of ASCII members matches any
         // other character, of however many bytes
-        bool ascii = true;
-        for (const char *q = from; q < p; q++) ascii = ascii && static_cast<unsigned char>(*q) < 0x80;
-        if (char_mode && ascii && *from == '^') {
+        if (char_mode && b.negated) {
+          mid_char = true;
           out.insert(out.size() - 1, "\\x{80}-\\x{c1}\\x{f5}-\\x{ff}");
           out.insert(here, 1, '(');
           out += '|';
@@ -387,6 +601,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
           return false;
         }
         unsigned char b = escaped_byte(p, end);
+        mid_char = mid_char || (char_mode && (b & 0xc0) == 0x80);
         put_literal(out, b);
         if (groups.empty()) top_literal(b);
         break;
@@ -400,6 +615,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
           out += ')';
           if (groups.empty()) top_other();
         } else {
+          mid_char = mid_char || (char_mode && (c & 0xc0) == 0x80);
           put_literal(out, static_cast<unsigned char>(c));
           if (groups.empty()) top_literal(static_cast<unsigned char>(c));
         }
@@ -415,6 +631,10 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
     return false;
   }
   find_shape(items, alternation, shape);
+  if (mid_char) {  // the shortcuts would not skip the inside of a character
+    shape.literal_only = shape.single_set = false;
+    shape.mid_char = true;
+  }
   return true;
 }
 
@@ -442,7 +662,11 @@ ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char 
   std::string text;
   ere_shape shape;
   if (!ere_translate(pattern, len, text, shape, message)) return nullptr;
-  if (fold) shape = ere_shape();  // the shortcuts compare bytes as they are
+  if (fold) {  // the shortcuts compare bytes as they are
+    bool mid_char = shape.mid_char;
+    shape = ere_shape();
+    shape.mid_char = mid_char;
+  }
   shape.key = rarest_byte(shape.required);
   re2::RE2::Options options;
   options.set_posix_syntax(true);
@@ -499,6 +723,19 @@ static void set_registers(rx_registers *regs, ptrdiff_t at, ptrdiff_t end) {
   regs->end[0] = end;
 }
 
+// 0 when text[at] starts a character, else the end of the character it is
+// inside of.
+static size_t end_of_holding_char(const char *text, size_t len, size_t at) {
+  const auto *t = reinterpret_cast<const unsigned char *>(text);
+  if (at >= len || (t[at] & 0xc0) != 0x80) return 0;
+  for (size_t j = 1; j <= 3 && j <= at; j++) {
+    if ((t[at - j] & 0xc0) == 0x80) continue;
+    size_t n = char_size(text + at - j, text + len);
+    return n > j ? at - j + n : 0;
+  }
+  return 0;
+}
+
 ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
                      rx_registers *regs) {
   if (start > len) return -1;
@@ -524,13 +761,22 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
   // every match holds this literal: where it is missing nothing matches
   if (!shape.required.empty() && find_literal(shape.required, shape.key, text, len, start) < 0) return -1;
   re2::StringPiece whole(text, len), m;
-  if (regs == nullptr && range >= len - start)  // only whether: the cheapest question
-    return p->re.Match(whole, start, len, re2::RE2::UNANCHORED, nullptr, 0) ? 0 : -1;
-  if (!p->re.Match(whole, start, len, re2::RE2::UNANCHORED, &m, 1)) return -1;
-  ptrdiff_t at = m.data() - text;
-  if (static_cast<size_t>(at) > start + range) return -1;
-  set_registers(regs, at, at + static_cast<ptrdiff_t>(m.size()));
-  return at;
+  if (regs == nullptr && range >= len - start) {  // only whether: the cheapest question
+    if (!p->re.Match(whole, start, len, re2::RE2::UNANCHORED, nullptr, 0)) return -1;
+    if (!shape.mid_char || char_count(text + start, len - start) == len - start) return 0;
+  }
+  // a match from the inside of a character does not count: look again after it
+  for (size_t from = start;;) {
+    if (!p->re.Match(whole, from, len, re2::RE2::UNANCHORED, &m, 1)) return -1;
+    size_t at = static_cast<size_t>(m.data() - text);
+    if (at > start + range) return -1;
+    size_t after = shape.mid_char ? end_of_holding_char(text, len, at) : 0;
+    if (after == 0) {
+      set_registers(regs, static_cast<ptrdiff_t>(at), static_cast<ptrdiff_t>(at + m.size()));
+      return static_cast<ptrdiff_t>(at);
+    }
+    from = after;
+  }
 }
 
 ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs) {

@@ -17,6 +17,7 @@ struct ere_shape {
   std::bitset<256> set;
   std::string required;       // a literal every match contains (may be empty)
   size_t key = 0;             // where in required the searches look first
+  bool mid_char = false;      // in character mode it may match from the inside of a character
 };
 
 // Translate the ERE pattern[0..len) (any bytes) into the syntax handed to the
@@ -36,7 +37,8 @@ void ere_free(ere_pattern *p);
 // As rx_search and rx_match: the first position in start..start+range where a
 // match starts (the longest one there), or -1; the match anchored at pos, or
 // -1.  Only pair 0 of regs is filled, the groups are unused (-1).  Without
-// regs a search to the end may answer any position of a match: only its sign counts.
+// regs a search to the end may answer any position of a match: only its sign
+// counts.  In character mode a match never starts inside a character.
 ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
                      rx_registers *regs);
 ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs);

@@ -44,3 +44,17 @@ END
 === beside it, in the C locale the same matches count bytes
 sh: LC_ALL=C "$YAWK" --posix 'BEGIN { s = "aéb€c"; print match(s, /a.b/), RLENGTH, match("é", /^..$/) }'
 stdout: 0 -1 1
+
+=== brackets with characters beyond ASCII: lists, ranges (written or as escapes) and classes match one character; the default dialect matches bytes
+sh: p='BEGIN { s = "xàéüÿa€😀"; t = s; u = s; print match(s, /[à-ü]+/), RSTART, RLENGTH, gsub(/[éa]/, "<&>", t), gsub(/[€-😀]/, "<&>", u), match(s, /[\303\251-\303\274]+/), RLENGTH, gsub(/[[:alpha:]é]/, "", s), length(s) }'; LC_ALL=C.UTF-8 "$YAWK" --posix "$p"; LC_ALL=C.UTF-8 "$YAWK" "$p"; LC_ALL=C.UTF-8 "$YAWK" --posix 'BEGIN { s = t = u = "xàéüÿa€😀"; gsub(/[éa]/, "<&>", t); gsub(/[€-😀]/, "<&>", u); gsub(/[[:alpha:]é]/, "<&>", s); print t, u, s }'
+stdout: <<END
+2 2 3 2 2 3 2 3 5
+2 2 8 6 13 2 1 7 10
+xà<é>üÿ<a>€😀 xàéüÿa<€><😀> <x>à<é>üÿ<a>€😀
+END
+
+=== negated brackets beyond ASCII match any other character, invalid bytes included, never a piece of one
+sh: printf 'a\377é\303(ü\200zé\n' | LC_ALL=C.UTF-8 "$YAWK" --posix '{ s = $0; t = $0; print gsub(/[^é]/, "<&>", s), gsub(/[^à-ü]/, "<&>", t), ("é" ~ /[^é]/), match("xé", /[^é]$/), match("€", /../), match("é€", /[^[:digit:]é]/), RLENGTH; print s; print t }' | od -An -c -w200 | tr -s ' '
+stdout: <<END
+ 6 5 0 0 0 2 1 \n < a > < 377 > 303 251 303 < ( > < 303 274 > < 200 > < z > 303 251 \n < a > < 377 > 303 251 303 < ( > 303 274 < 200 > < z > 303 251 \n
+END
