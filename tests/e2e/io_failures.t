@@ -36,9 +36,10 @@ hi
 END
 
 # Making /tmp unwritable needs a mount namespace of one's own; without one the
-# case says so instead.
+# case says so instead.  The binary is copied into the read-only /tmp first, as
+# the build itself may lie under /tmp.
 === no directory takes a command file: one warning per command, close and getline are -1, status 1
-sh: printf 'BEGIN { print "a" | "cat"; print "b" | "cat"; print close("cat"); print ("echo hi" | getline y); print ("echo hi" | getline y) }\n' > p; if unshare -rm true 2>/dev/null; then unshare -rm sh -c 'mount -t tmpfs -o ro none /tmp && cd /proc && TMP=/proc TMPDIR=/proc "$0" -f /dev/stdin; echo "status $?"' "$YAWK" < p; else echo "no namespace"; fi
+sh: printf 'BEGIN { print "a" | "cat"; print "b" | "cat"; print close("cat"); print ("echo hi" | getline y); print ("echo hi" | getline y) }\n' > p; if unshare -rm true 2>/dev/null; then unshare -rm sh -c 'exec 3< "$0"; mount -t tmpfs none /tmp && mkdir /tmp/bin && cat <&3 > /tmp/bin/yawk && chmod +x /tmp/bin/yawk && mount -o remount,ro /tmp && cd /proc && TMP=/proc TMPDIR=/proc /tmp/bin/yawk -f /dev/stdin 3<&-; echo "status $?"' "$YAWK" < p; else echo "no namespace"; fi
 stdout~: -1\n-1\n-1\nstatus 1\n|no namespace\n
 stderr~: \S*yawk: warning: no temporary file for command "cat" \(.*\)\.\n\n source line number 1[^\n]*\n\S*yawk: warning: no temporary file for command "echo hi" \(.*\)\.\n\n source line number 1[^\n]*\n|
 

@@ -41,5 +41,5 @@ grep -q "yawk $version" "$tmp/man.txt" || fail "the page does not show version $
 for f in README.md dialects.md examples/keysum.awk examples/parallel-sum.sh; do
   [ -f "$root/usr/share/doc/yawk/$f" ] || fail "missing /usr/share/doc/yawk/$f"
 done
-[ ! -e "$root/usr/bin/awk" ] || fail "the package must not install awk unless asked to"
+[ ! -e "$root/usr/bin/awk" ] || fail "the package must not install /usr/bin/awk unless asked to"
 echo "package ok: $(basename "$deb")"
