@@ -100,47 +100,19 @@ constexpr dialect_rules default_dialect{
 };
 
 // invoked as awk: the extensions are off
-constexpr dialect_rules strict_dialect{
-    .name = "strict",
-    .ignorecase = false,
-    .preset_ignorecase = true,
-    .awkpath = false,
-    .hex_escape = false,
-    .bell_vtab_escape = false,
-    .case_functions = false,
-    .dash_t_is_tab = true,
-    .special_files = dev_names::none,
-    .version_option = false,
-    .ere_regex = false,
-    .real_pipes = false,
-    .close_exit_status = false,
-    .command_getline_counts_nr = false,
-    .strnums = false,
-    .exact_integers = false,
-    .convfmt = false,
-    .subscripts_are_strings = false,
-    .newline_in_blanks = false,
-    .paragraph_newline_fs = false,
-    .empty_fs_match_splits = true,
-    .nf_rebuilds_record = false,
-    .record_split_by_current_fs = false,
-    .operand_escapes = false,
-    .record_kept_in_end = false,
-    .filename_in_begin = true,
-    .unterminated_warning = true,
-    .exact_substr = false,
-    .rand_below_one = false,
-    .int_truncates = false,
-    .zero_divide_fatal = false,
-    .unary_plus_numeric = false,
-    .signed_number_tokens = true,
-    .g_default_precision = false,
-    .zero_precision_string = false,
-    .c_of_number_is_char = false,
-    .wide_integer_format = false,
-    .dynamic_regex_escapes = false,
-    .locale_characters = false,
-};
+constexpr dialect_rules strict_dialect = [] {
+  dialect_rules r = default_dialect;
+  r.name = "strict";
+  r.ignorecase = false;
+  r.awkpath = false;
+  r.hex_escape = false;
+  r.bell_vtab_escape = false;
+  r.case_functions = false;
+  r.dash_t_is_tab = true;
+  r.special_files = dev_names::none;
+  r.version_option = false;
+  return r;
+}();
 
 // --posix: POSIX results; the extensions stay where no POSIX program can tell
 constexpr dialect_rules posix_dialect{
@@ -186,47 +158,14 @@ constexpr dialect_rules posix_dialect{
 };
 
 // --posix under the name awk: POSIX results, the extensions beyond POSIX off
-constexpr dialect_rules posix_strict_dialect{
-    .name = "posix",
-    .ignorecase = false,
-    .preset_ignorecase = false,
-    .awkpath = false,
-    .hex_escape = false,
-    .bell_vtab_escape = true,
-    .case_functions = true,
-    .dash_t_is_tab = false,
-    .special_files = dev_names::standard,
-    .version_option = false,
-    .ere_regex = true,
-    .real_pipes = true,
-    .close_exit_status = true,
-    .command_getline_counts_nr = true,
-    .strnums = true,
-    .exact_integers = true,
-    .convfmt = true,
-    .subscripts_are_strings = true,
-    .newline_in_blanks = true,
-    .paragraph_newline_fs = true,
-    .empty_fs_match_splits = false,
-    .nf_rebuilds_record = true,
-    .record_split_by_current_fs = true,
-    .operand_escapes = true,
-    .record_kept_in_end = true,
-    .filename_in_begin = false,
-    .unterminated_warning = false,
-    .exact_substr = true,
-    .rand_below_one = true,
-    .int_truncates = true,
-    .zero_divide_fatal = true,
-    .unary_plus_numeric = true,
-    .signed_number_tokens = false,
-    .g_default_precision = true,
-    .zero_precision_string = true,
-    .c_of_number_is_char = true,
-    .wide_integer_format = true,
-    .dynamic_regex_escapes = true,
-    .locale_characters = true,
-};
+constexpr dialect_rules posix_strict_dialect = [] {
+  dialect_rules r = posix_dialect;
+  r.awkpath = false;
+  r.hex_escape = false;
+  r.special_files = dev_names::standard;
+  r.version_option = false;
+  return r;
+}();
 
 // The rules of the running dialect; the default until start-up chooses.
 extern dialect_rules rules;
