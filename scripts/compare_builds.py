@@ -16,23 +16,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from run_e2e import parse_cases, CaseError  # noqa: E402
+from run_e2e import parse_cases, prepare_case, CaseError  # noqa: E402
 
 
 def run(case, yawk):
     work = tempfile.mkdtemp(prefix="yawk-cmp-")
     try:
-        for name, content in case["files"]:
-            full = os.path.join(work, name)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "wb") as f:
-                f.write(content.encode("utf-8", "surrogateescape"))
-        link = os.path.join(work, ".bin", "awk")
-        os.makedirs(os.path.dirname(link))
-        os.symlink(yawk, link)
-        env = {"PATH": "/usr/bin:/bin", "HOME": work, "LC_ALL": "C", "TMP": work,
-               "YAWK": yawk, "AWK": link}
-        env.update(case["env"])
+        env = prepare_case(case, yawk, work)
         stdin = case.get("stdin", "").encode("utf-8", "surrogateescape")
         if "args" in case:
             cmd, exe = case["args"], yawk

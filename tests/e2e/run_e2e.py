@@ -111,23 +111,29 @@ def indent(text):
     return "\n".join("    | " + line for line in repr(text)[1:-1].split("\\n"))
 
 
+def prepare_case(case, yawk, work):
+    """Write the case's files into work, with the awk link; returns the environment."""
+    for name, content in case["files"]:
+        full = os.path.join(work, name)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(content.encode("utf-8", "surrogateescape"))
+    awk_link = os.path.join(work, ".bin", "awk")
+    os.makedirs(os.path.dirname(awk_link))
+    os.symlink(yawk, awk_link)
+    env = {"PATH": "/usr/bin:/bin", "HOME": work, "LC_ALL": "C", "TMP": work,
+           "YAWK": yawk, "AWK": awk_link}
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    env.update(case["env"])
+    return env
+
+
 def run_case(case, yawk):
     work = tempfile.mkdtemp(prefix="yawk-e2e-")
     try:
-        for name, content in case["files"]:
-            full = os.path.join(work, name)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "wb") as f:
-                f.write(content.encode("utf-8", "surrogateescape"))
-        awk_link = os.path.join(work, ".bin", "awk")
-        os.makedirs(os.path.dirname(awk_link))
-        os.symlink(yawk, awk_link)
-        env = {"PATH": "/usr/bin:/bin", "HOME": work, "LC_ALL": "C", "TMP": work,
-               "YAWK": yawk, "AWK": awk_link}
-        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        env.update(case["env"])
+        env = prepare_case(case, yawk, work)
         stdin = case.get("stdin", "").encode("utf-8", "surrogateescape")
         if "args" in case:
             argv = case["args"]
