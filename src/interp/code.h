@@ -24,24 +24,27 @@ using number_entry = double (*)(const code *);
 using truth_entry = int (*)(const code *);
 using run_entry = int (*)(const code *);
 
+// 88 bytes: a large program has several of these per statement.
 struct code {
   value_entry value;    // as tree_eval: a temporary or a value held elsewhere
   number_entry number;  // the number of that value, released
   truth_entry truth;    // as truth_of
   run_entry run;        // as exec_flow: the statement's flow code
   node *tree;           // the node translated (position, fallback)
-  const code *a, *b, *c, *d;  // operands
+  const code *a, *b;    // operands; further ones are items
   node *sym;            // the holder, constant or definition resolved
   union {
     double k;     // a ready number
     size_t slot;  // a parameter's frame slot, a field number
   };
-  int op;               // the operator kind
-  bool hold;            // the right operand may change the value of the left
-  bool early;           // both numbers may be taken in operand order
-  bool numeric;         // the value is always a temporary plain number
-  const code *const *items;  // the terms of a chain, the arguments, the statements of a list
+  // the terms of a chain, the arguments, the statements of a list; the third
+  // and fourth operands (of a conditional, an if, a for)
+  const code *const *items;
   uint32_t n_items;
+  uint16_t op;          // the operator kind
+  bool hold : 1;        // the right operand may change the value of the left
+  bool early : 1;       // both numbers may be taken in operand order
+  bool numeric : 1;     // the value is always a temporary plain number
 };
 
 // the records of translated nodes; entry 0 is none

@@ -1,4 +1,5 @@
 // The translator of syntax trees into code records, and the entries of the records it makes.
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -24,8 +25,13 @@ constexpr size_t CODE_BLOCK = 128;
 static std::vector<std::unique_ptr<code[]>> code_blocks;
 static size_t codes_used = CODE_BLOCK;
 static std::vector<std::unique_ptr<const code *[]>> item_lists;
+constexpr size_t ITEM_BLOCK = 512;
+static const code **items_next = nullptr;  // the unused rest of the newest item block
+static size_t items_left = 0;
 // one record serves every use of a variable or parameter
 static std::unordered_map<const node *, const code *> leaf_codes;
+// and one every use of a whole-number constant, by the bits of its number
+static std::unordered_map<uint64_t, const code *> integer_codes;
 
 // --- shared entries ---
 
@@ -254,13 +260,13 @@ static int not_truth(const code *c) {
 static node *conditional_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  const code *arm = c->a->truth(c->a) ? c->b : c->c;
+  const code *arm = c->a->truth(c->a) ? c->b : c->items[0];
   return arm->value(arm);
 }
 static double conditional_number(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  const code *arm = c->a->truth(c->a) ? c->b : c->c;
+  const code *arm = c->a->truth(c->a) ? c->b : c->items[0];
   return arm->number(arm);
 }
 
@@ -424,7 +430,7 @@ static node *call_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   return call_function(c->sym, c->tree->right->string, c->tree->left,
-                       c->items, c->d);
+                       c->items, c->b);
 }
 
 static double call_number(const code *c) {
@@ -432,7 +438,7 @@ static double call_number(const code *c) {
   set_position(c->tree);
   double x;
   node *v = call_function(c->sym, c->tree->right->string, c->tree->left,
-                          c->items, c->d, &x);
+                          c->items, c->b, &x);
   if (v == nullptr) return x;
   x = number_of(v);
   release_temp(v);
@@ -456,7 +462,7 @@ static int chain_run(const code *c) {
 static int if_run(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  const code *arm = c->a->truth(c->a) ? c->b : c->c;
+  const code *arm = c->a->truth(c->a) ? c->b : c->items[0];
   return arm != nullptr ? arm->run(arm) : FLOW_NORMAL;
 }
 
@@ -490,20 +496,21 @@ static int do_run(const code *c) {
   return result;
 }
 
-// for (init; cond; incr) body: a, b, c the header (each may be absent), d the body
+// for (init; cond; incr) body: a, b, items[0] the header (each may be absent), items[1] the body
 static int for_run(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   int result = FLOW_NORMAL;
   loop_depth++;
   if (c->a != nullptr) c->a->run(c->a);
+  const code *incr = c->items[0], *body = c->items[1];
   while (c->b == nullptr || c->b->truth(c->b)) {
-    int f = c->d != nullptr ? c->d->run(c->d) : FLOW_NORMAL;
+    int f = body != nullptr ? body->run(body) : FLOW_NORMAL;
     if (f != FLOW_NORMAL && f != FLOW_CONTINUE) {
       if (f != FLOW_BREAK) result = f;
       break;
     }
-    if (c->c != nullptr) c->c->run(c->c);
+    if (incr != nullptr) incr->run(incr);
   }
   loop_depth--;
   return result;
@@ -515,7 +522,7 @@ static void set_return(const code *e) {
   while (e->value == conditional_value) {
     check_stack_depth();
     set_position(e->tree);
-    e = e->a->truth(e->a) ? e->b : e->c;
+    e = e->a->truth(e->a) ? e->b : e->items[0];
   }
   if (e->numeric) {
     return_number = e->number(e);
@@ -588,7 +595,7 @@ static code *new_code(node *t) {
   c->truth = tree_truth;
   c->run = tree_run;
   c->tree = t;
-  c->a = c->b = c->c = c->d = nullptr;
+  c->a = c->b = nullptr;
   c->sym = nullptr;
   c->slot = 0;
   c->op = t != nullptr ? t->kind : 0;
@@ -599,8 +606,21 @@ static code *new_code(node *t) {
 // c's item list from now on
 static void set_items(code *c, const std::vector<const code *> &items) {
   if (items.empty()) return;
-  item_lists.push_back(std::make_unique<const code *[]>(items.size()));
-  const code **list = item_lists.back().get();
+  const code **list;
+  if (items.size() > ITEM_BLOCK / 8) {
+    item_lists.push_back(std::make_unique<const code *[]>(items.size()));
+    list = item_lists.back().get();
+  } else {
+    // short lists (the operands past the second among them) share blocks
+    if (items.size() > items_left) {
+      item_lists.push_back(std::make_unique<const code *[]>(ITEM_BLOCK));
+      items_next = item_lists.back().get();
+      items_left = ITEM_BLOCK;
+    }
+    list = items_next;
+    items_next += items.size();
+    items_left -= items.size();
+  }
   for (size_t i = 0; i < items.size(); i++) list[i] = items[i];
   c->items = list;
   c->n_items = static_cast<uint32_t>(items.size());
@@ -672,13 +692,29 @@ static bool fresh(const node *t) {
   }
 }
 
+// A whole number's constant node with no string: another such node of the
+// same number is the same value now and whatever CONVFMT becomes, so the
+// record of either serves both.
+static bool shareable_integer(const node *t) {
+  return t->kind == N_value && (t->flags & (F_NUMBER | F_STRING)) == F_NUMBER && t->number == t->number &&
+         std::fabs(t->number) < 1e15 && t->number == std::trunc(t->number);
+}
+
 static const code *leaf(node *t) {
+  uint64_t bits = 0;
   if (t->kind != N_value) {
     auto known = leaf_codes.find(t);
     if (known != leaf_codes.end()) return known->second;
+  } else if (shareable_integer(t)) {
+    std::memcpy(&bits, &t->number, sizeof bits);
+    auto known = integer_codes.find(bits);
+    if (known != integer_codes.end() && known->second->sym->flags == t->flags) return known->second;
   }
   code *c = new_code(t);
-  if (t->kind != N_value) leaf_codes.emplace(t, c);
+  if (t->kind != N_value)
+    leaf_codes.emplace(t, c);
+  else if (shareable_integer(t))
+    integer_codes.emplace(bits, c);
   switch (t->kind) {
     case N_value:
       c->value = constant_value;
@@ -876,7 +912,7 @@ static const code *expr(node *t, int depth) {
     c = new_code(t);
     c->a = expr(t->left, depth + 1);
     c->b = expr(t->right->left, depth + 1);
-    c->c = expr(t->right->right, depth + 1);
+    set_items(c, {expr(t->right->right, depth + 1)});
     c->value = conditional_value;
     c->number = conditional_number;
   } else if (k == N_concatenate) {
@@ -937,7 +973,7 @@ static const code *expr(node *t, int depth) {
       if (args.size() < params) args.push_back(arg);
     }
     set_items(c, args);
-    c->d = nullptr;  // the body's record, once every body is translated
+    c->b = nullptr;  // the body's record, once every body is translated
     call_codes.push_back(c);
     c->value = call_value;
     c->number = call_number;
@@ -972,7 +1008,7 @@ static const code *stmt(node *t, int depth) {
       c = new_code(t);
       c->a = expr(t->left, depth + 1);
       c->b = stmt(t->right->left, depth + 1);
-      c->c = stmt(t->right->right, depth + 1);
+      set_items(c, {stmt(t->right->right, depth + 1)});
       c->run = if_run;
       break;
     case N_while:
@@ -987,8 +1023,8 @@ static const code *stmt(node *t, int depth) {
       c = new_code(t);
       c->a = stmt(h->init, depth + 1);
       c->b = expr(h->cond, depth + 1);
-      c->c = stmt(h->incr, depth + 1);
-      c->d = stmt(t->left, depth + 1);
+      const code *incr = stmt(h->incr, depth + 1);
+      set_items(c, {incr, stmt(t->left, depth + 1)});
       c->run = for_run;
       break;
     }
@@ -1026,5 +1062,5 @@ void compile_program() {
   for (node *bucket : symbol_table)
     for (node *e = bucket; e != nullptr; e = e->hash_next)
       if (e->symbol != nullptr && e->symbol->kind == N_function_def) stmt(e->symbol->right, 0);
-  for (code *c : call_codes) c->d = c->sym->right != nullptr ? compiled_form(c->sym->right) : nullptr;
+  for (code *c : call_codes) c->b = c->sym->right != nullptr ? compiled_form(c->sym->right) : nullptr;
 }
