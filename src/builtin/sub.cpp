@@ -53,10 +53,7 @@ struct pattern_guard {
 
 // RSTART and RLENGTH are stored as numbers, dropping any string form
 static void set_number_var(node *var, double x) {
-  node **slot = &var->held_value;
-  pending_release = *slot;
-  store_number(slot, x);
-  drop_ref();
+  store_number(&var->held_value, x);
 }
 
 node *match_builtin(node *tree) {
@@ -244,7 +241,6 @@ node *do_sub(node *tree) {
   } else {
     try {
       slot = target_expr != nullptr ? get_lvalue(target_expr, true, &field) : nullptr;
-      pending_release = nullptr;
       if (slot == nullptr) {
         unassignable = eval_operand(target_expr);
         slot = &unassignable;
@@ -342,8 +338,7 @@ node *do_sub(node *tree) {
       copy->number = 0;
       copy->flags = F_OWNED | F_STRING;
       *slot = copy;
-      pending_release = target;
-      drop_ref();
+      drop_ref(target);
       target = copy;
     } else {
       free(target->string);

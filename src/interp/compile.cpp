@@ -339,11 +339,9 @@ static int shape_of(const code *x) {
   return ANY;
 }
 
-// the slot of the target, as get_lvalue leaves it
+// the slot of the target, as get_lvalue gives it
 static node **target_slot(const code *c) {
-  pending_release = nullptr;
   node *h = c->sym != nullptr ? c->sym : param_slot_holder(c);
-  pending_release = h->held_value;
   return &h->held_value;
 }
 
@@ -352,8 +350,7 @@ static node *store_value(const code *c) {
   set_position(c->tree);
   node *v = dupnode(c->b->value(c->b));
   node **slot = target_slot(c);
-  *slot = v;
-  drop_ref();
+  replace_value(slot, v);
   return *slot;
 }
 
@@ -372,14 +369,11 @@ static node *update(const code *c, bool want_old) {
       default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
     }
     v = *slot;  // the right side may have stored into the target
-    pending_release = v;
     if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
       v->number = x;
       v->ref_count = 0;
-      pending_release = nullptr;
     } else {
       store_number(slot, x);
-      drop_ref();
     }
     if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
     return *slot;
@@ -392,9 +386,7 @@ static node *update(const code *c, bool want_old) {
     case N_post_dec: x = old - 1; break;
     default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
   }
-  pending_release = *slot;
   store_number(slot, x);
-  drop_ref();
   if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
   return *slot;
 }

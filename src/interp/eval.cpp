@@ -61,8 +61,7 @@ node *claim(node *v) {
 // Done with v: drop the claim taken on it, or release v itself.
 void let_go(node *claimed, node *v) {
   if (claimed != nullptr) {
-    pending_release = claimed;
-    drop_ref();
+    drop_ref(claimed);
   } else {
     release_temp(v);
   }
@@ -422,7 +421,6 @@ static node *append_in_place(node *t) {
   if (v->string == nullptr) return nullptr;
   append_terms(v, chain, first);
   v->flags = (v->flags & ~(F_NUMBER | F_CLASS)) | F_STRING;
-  pending_release = nullptr;
   return v;
 }
 
@@ -436,13 +434,11 @@ static node *assign(node *t) {
   try {
     slot = get_lvalue(t->left, true, &target_field);
   } catch (rule_transfer &) {
-    pending_release = v;
-    drop_ref();
+    drop_ref(v);
     throw;
   }
   if (slot == nullptr) BAIL_OUT();
-  *slot = v;
-  drop_ref();
+  replace_value(slot, v);
   if (target_field == 0) resplit_record();
   return *slot;
 }
@@ -461,7 +457,6 @@ static node *update(node *t, bool want_old = true) {
     array = target->left;
     sub = dupnode(concat_exp(target->right));  // ours until the store is done
     slot = assoc_lookup(array, sub);
-    pending_release = nullptr;
   } else {
     slot = get_lvalue(target, true, &target_field);
     if (slot == nullptr) BAIL_OUT();
@@ -483,15 +478,10 @@ static node *update(node *t, bool want_old = true) {
       break;
     }
   }
-  pending_release = *slot;
   store_number(slot, x);
-  drop_ref();
   if (target_field == 0) resplit_record();
   node *result = *slot;
-  if (sub != nullptr) {
-    pending_release = sub;
-    drop_ref();
-  }
+  drop_ref(sub);
   if (want_old && (t->kind == N_post_inc || t->kind == N_post_dec)) return temp_number(old);
   return result;
 }

@@ -36,8 +36,8 @@ int compare_values(node *a, node *b);
 // The address of the value slot a target names (a variable, parameter,
 // field or element; created when missing), or null for a non-target.  With
 // field not null, *field gets the field number of a field target, -1 for
-// any other.  The old
-// value is left in pending_release for the drop_ref after the store.  NF
+// any other.  The slot still holds the old value: a store drops it (see
+// replace_value).  NF
 // while -1 splits the record first; a field number below 0 is fatal
 // "attempt to access field %ld"; a function's name is fatal "`%s' is a
 // function, assignment is not allowed".
