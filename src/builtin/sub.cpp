@@ -59,7 +59,7 @@ static void set_number_var(node *var, double x) {
 node *match_builtin(node *tree) {
   node *s = eval_operand(tree->left);
   string_of(s);
-  if (tree->left != nullptr && tree->left->kind != N_value && !harmless_operand(tree->right))
+  if (tree->left != nullptr && tree->left->kind != N_value && !reads_only(tree->right))
     s = secure_value(s);
   match_pattern lease;
   lease.dynamic = false;
@@ -229,7 +229,7 @@ node *do_sub(node *tree) {
   string_of(repl);
   // resolving the target must not release the replacement under us
   if (repl_expr != nullptr && repl_expr->kind != N_value &&
-      (explicit_target ? !harmless_operand(target_expr) : !record_text_current))
+      (explicit_target ? !reads_only(target_expr) : !record_text_current))
     repl = secure_value(repl);
 
   long field = -1;

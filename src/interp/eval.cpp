@@ -23,9 +23,10 @@
 /*
 ** Values that belong to somebody else (a variable's value, a field) are handed
 ** out without a copy.  When such a value must survive the evaluation of a
-** second operand that might replace it (x (x = 1), $0 (getline)), it is held
-** with dupnode first and dropped afterwards; operands that only read (see
-** reads_only) need no hold.
+** later operand that might replace it (x (x = 1), $0 (getline)), it is held
+** first (claim, or secure_value for the built-ins) and dropped afterwards.
+** reads_only is the one rule that says which later operands need no hold; the
+** evaluator, the compiler and the built-ins all ask it.
 */
 
 static bool plain_leaf(const node *t) {
@@ -33,9 +34,10 @@ static bool plain_leaf(const node *t) {
          t->kind == N_array_variable || t->kind == N_param;
 }
 
-// true when evaluating t stores nothing and releases no value held elsewhere
 bool reads_only(const node *t) {
   if (plain_leaf(t)) return true;
+  // matching a regex constant against $0 reads the record; it stores nothing
+  if (t->kind == N_regex_const) return true;
   if (t->kind == N_field_ref) {
     // reading $0 after a field store rebuilds it and releases the old record
     const node *n = t->left;

@@ -78,8 +78,6 @@ long field_number(node *expr);
 
 // Pieces of the tree evaluator that the compiled form shares.
 
-// true when evaluating t stores nothing and releases no value held elsewhere
-bool reads_only(const node *t);
 // A claim on v that keeps it alive across another evaluation, or null when v
 // needs none (a temporary of our own, or the permanent empty value).
 node *claim(node *v);

@@ -27,6 +27,13 @@ inline node *operand_value(node *expr) {
   return expr->kind == N_value ? expr : tree_eval(expr);
 }
 
+// True when evaluating t stores nothing and releases no value held elsewhere
+// (constants, plain variables and parameters, regex constants, fields other
+// than $0 by constant number, elements by plain subscripts), so that a value
+// taken from an earlier operand needs no hold while t is evaluated.  The one
+// rule for that question.
+bool reads_only(const node *t);
+
 // The truth of a tree (null is true: an absent condition); 1 or 0.
 int truth_of(node *tree);
 
