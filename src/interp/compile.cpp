@@ -80,27 +80,15 @@ static double param_number(const code *c) { return number_of(param_slot_holder(c
 
 // --- arithmetic ---
 
-// the second operand's value while the first is kept (see operand_after)
-static node *code_after(const code *b, node *held, node *first) {
-  try {
-    return b->value(b);
-  } catch (rule_transfer &) {
-    let_go(held, first);
-    throw;
-  }
-}
-
 static double arith(const code *c) {
   const code *a = c->a, *b = c->b;
   if (c->early) {
     double x = a->number(a);
     return arithmetic(c->op, x, b->number(b));
   }
-  node *l = a->value(a);
-  node *held = c->hold ? claim(l) : nullptr;
-  node *r = code_after(b, held, l);
-  double x = number_of(held ? held : l), y = number_of(r);
-  let_go(held, l);
+  kept_operand l(a->value(a), c->hold);
+  node *r = b->value(b);
+  double x = number_of(l.value), y = number_of(r);
   release_temp(r);
   return arithmetic(c->op, x, y);
 }
@@ -180,11 +168,9 @@ static int compare_truth(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   const code *a = c->a, *b = c->b;
-  node *l = a->value(a);
-  node *held = c->hold ? claim(l) : nullptr;
-  node *r = code_after(b, held, l);
-  int d = compare_values(held ? held : l, r);
-  let_go(held, l);
+  kept_operand l(a->value(a), c->hold);
+  node *r = b->value(b);
+  int d = compare_values(l.value, r);
   release_temp(r);
   return comparison_holds(c->op, d);
 }
@@ -269,13 +255,9 @@ static double conditional_number(const code *c) {
 static node *concat_pair_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  node *l = string_of(c->a->value(c->a));
-  node *held = c->hold ? claim(l) : nullptr;
-  node *r = code_after(c->b, held, l);
-  if (held == nullptr) return concatenate(l, r);
-  node *joined = concatenate(held, r);
-  let_go(held, l);
-  return joined;
+  kept_operand l(string_of(c->a->value(c->a)), c->hold);
+  node *r = c->b->value(c->b);
+  return l.claimed != nullptr ? concatenate(l.value, r) : concatenate(l.hand_on(), r);
 }
 
 constexpr size_t CHAIN_MAX = 16;

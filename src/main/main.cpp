@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -224,7 +225,13 @@ static void catch_ending_signals() {
   }
 }
 
+// memory a container of ours cannot get is reported as any allocation is
+[[noreturn]] static void out_of_memory() {
+  fatal_error("%s: %s: can't allocate memory (%s)", "new", "var", strerror(ENOMEM));
+}
+
 [[noreturn]] static void run(int argc, char **argv) {
+  std::set_new_handler(out_of_memory);
   plug_standard_descriptors();
   catch_ending_signals();
   invocation_name = argv[0];

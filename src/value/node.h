@@ -196,6 +196,22 @@ node *dupnode(node *n);
 // the permanent value and nodes nobody owns are left alone.
 void drop_ref(node *n);
 
+// One claim on a node, owned by a scope: dropped when the scope is left, by
+// return or by the exception of a next or exit, unless handed on first.
+struct owned_claim {
+  node *n;
+  explicit owned_claim(node *claimed) : n(claimed) {}
+  owned_claim(const owned_claim &) = delete;
+  owned_claim &operator=(const owned_claim &) = delete;
+  ~owned_claim() { drop_ref(n); }
+  // the claim, now the caller's to drop or store
+  node *hand_on() {
+    node *x = n;
+    n = nullptr;
+    return x;
+  }
+};
+
 // The slot takes v (owned by the caller, handed over); the value it held is
 // dropped after the store, so v may be that same value.
 void replace_value(node **slot, node *v);
