@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "value/node.h"
@@ -47,14 +48,19 @@ struct code {
   bool numeric : 1;     // the value is always a temporary plain number
 };
 
-// the records of translated nodes; entry 0 is none
-extern std::vector<code *> code_table;
+// The records, in blocks that never move.  Records are numbered from 1 in
+// the order made (number n is slot n % CODE_BLOCK of block n / CODE_BLOCK),
+// and a translated node's code_index is the number of its record.
+constexpr unsigned CODE_BLOCK_SHIFT = 7;
+constexpr size_t CODE_BLOCK = size_t(1) << CODE_BLOCK_SHIFT;
+extern std::vector<std::unique_ptr<code[]>> code_blocks;
+extern uint32_t codes_made;  // the numbers below this are records made (0 is none)
 
 // The record of a translated tree node, or null.
 inline const code *compiled_form(const node *t) {
   uint32_t i = t->code_index;
-  if (i == 0 || i >= code_table.size()) return nullptr;
-  const code *c = code_table[i];
+  if (i == 0 || i >= codes_made) return nullptr;
+  const code *c = &code_blocks[i >> CODE_BLOCK_SHIFT][i & (CODE_BLOCK - 1)];
   return c->tree == t ? c : nullptr;
 }
 

@@ -19,11 +19,9 @@
 #include "value/node.h"
 #include "value/value.h"
 
-std::vector<code *> code_table{nullptr};
 // records and item lists live as long as the program, in blocks
-constexpr size_t CODE_BLOCK = 128;
-static std::vector<std::unique_ptr<code[]>> code_blocks;
-static size_t codes_used = CODE_BLOCK;
+std::vector<std::unique_ptr<code[]>> code_blocks;
+uint32_t codes_made = 1;
 static std::vector<std::unique_ptr<const code *[]>> item_lists;
 constexpr size_t ITEM_BLOCK = 512;
 static const code **items_next = nullptr;  // the unused rest of the newest item block
@@ -556,12 +554,11 @@ static int effect_run(const code *c) {
 constexpr int DEPTH_LIMIT = 200;
 
 static code *new_code(node *t) {
-  if (codes_used == CODE_BLOCK) {
+  if (codes_made == UINT32_MAX) alloc_or_die(SIZE_MAX / 2, "compile");  // the numbers are used up
+  if (code_blocks.empty() || (codes_made & (CODE_BLOCK - 1)) == 0)
     // left uninitialised: a page is touched only once records are made in it
     code_blocks.push_back(std::unique_ptr<code[]>(new code[CODE_BLOCK]));
-    codes_used = 0;
-  }
-  code *c = &code_blocks.back()[codes_used++];
+  code *c = &code_blocks.back()[codes_made++ & (CODE_BLOCK - 1)];
   c->items = nullptr;
   c->n_items = 0;
   c->value = tree_value;
@@ -602,8 +599,13 @@ static void set_items(code *c, const std::vector<const code *> &items) {
 
 // hand t to c from now on
 static code *install_code(code *c) {
-  c->tree->code_index = static_cast<uint32_t>(code_table.size());
-  code_table.push_back(c);
+  // the record's number: its block is among the newest, made after it only for its operands
+  size_t b = code_blocks.size() - 1;
+  auto offset = [c](size_t block) {
+    return reinterpret_cast<uintptr_t>(c) - reinterpret_cast<uintptr_t>(code_blocks[block].get());
+  };
+  while (offset(b) >= CODE_BLOCK * sizeof(code)) b--;
+  c->tree->code_index = static_cast<uint32_t>((b << CODE_BLOCK_SHIFT) + offset(b) / sizeof(code));
   if (c->truth == tree_truth) c->truth = value_truth;
   if (c->run == tree_run) c->run = value_run;
   return c;
