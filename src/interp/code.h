@@ -25,41 +25,15 @@ using number_entry = double (*)(const code *);
 using truth_entry = int (*)(const code *);
 using run_entry = int (*)(const code *);
 
-// Entry points are kept as their distance from one fixed routine: all are
-// routines of this program, so the four of a record take 16 bytes, not 32.
-void entry_anchor();
-[[noreturn]] void entry_out_of_reach();
-
-// An entry of a record: assigned, called and compared like the function pointer.
-template <class F>
-struct entry_ref {
-  int32_t offset;
-  F get() const {
-    return reinterpret_cast<F>(reinterpret_cast<uintptr_t>(&entry_anchor) + static_cast<intptr_t>(offset));
-  }
-  operator F() const { return get(); }
-  entry_ref &operator=(F f) {
-    intptr_t d = static_cast<intptr_t>(reinterpret_cast<uintptr_t>(f) - reinterpret_cast<uintptr_t>(&entry_anchor));
-    offset = static_cast<int32_t>(d);
-    if (offset != d) entry_out_of_reach();
-    return *this;
-  }
-  template <class... A>
-  auto operator()(A... args) const {
-    return get()(args...);
-  }
-  bool operator==(F f) const { return get() == f; }
-};
-
-// 72 bytes: a large program has several of these per statement.
+// 88 bytes: a large program has several of these per statement.
 struct code {
-  entry_ref<value_entry> value;    // as tree_eval: a temporary or a value held elsewhere
-  entry_ref<number_entry> number;  // the number of that value, released
-  entry_ref<truth_entry> truth;    // as truth_of
-  entry_ref<run_entry> run;        // as exec_flow: the statement's flow code
-  node *tree;                      // the node translated (position, fallback)
-  const code *a, *b;               // operands; further ones are items
-  node *sym;                       // the holder, constant or definition resolved
+  value_entry value;    // as tree_eval: a temporary or a value held elsewhere
+  number_entry number;  // the number of that value, released
+  truth_entry truth;    // as truth_of
+  run_entry run;        // as exec_flow: the statement's flow code
+  node *tree;           // the node translated (position, fallback)
+  const code *a, *b;    // operands; further ones are items
+  node *sym;            // the holder, constant or definition resolved
   union {
     double k;     // a ready number
     size_t slot;  // a parameter's frame slot, a field number
@@ -68,10 +42,10 @@ struct code {
   // and fourth operands (of a conditional, an if, a for)
   const code *const *items;
   uint32_t n_items;
-  uint16_t op;        // the operator kind
-  bool hold : 1;      // the right operand may change the value of the left
-  bool early : 1;     // both numbers may be taken in operand order
-  bool numeric : 1;   // the value is always a temporary plain number
+  uint16_t op;          // the operator kind
+  bool hold : 1;        // the right operand may change the value of the left
+  bool early : 1;       // both numbers may be taken in operand order
+  bool numeric : 1;     // the value is always a temporary plain number
 };
 
 // The records, in blocks that never move.  Records are numbered from 1 in

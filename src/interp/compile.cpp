@@ -31,13 +31,6 @@ static std::unordered_map<const node *, const code *> leaf_codes;
 // and one every use of a whole-number constant, by the bits of its number
 static std::unordered_map<uint64_t, const code *> integer_codes;
 
-// --- entries ---
-
-void entry_anchor() {}
-
-// a routine this far from the others cannot be in this program's code
-void entry_out_of_reach() { fatal_error("entry out of reach"); }
-
 // --- shared entries ---
 
 static node *tree_value(const code *c) { return tree_eval(c->tree); }
