@@ -167,6 +167,23 @@ static bool reusable(node *f) {
          (f->flags & (F_OWNED | F_TEMPORARY | F_PERMANENT | F_STRING)) == (F_OWNED | F_STRING);
 }
 
+node *take_spare_record() {
+  node *f = spare_fields[0];
+  spare_fields[0] = nullptr;
+  return f;
+}
+
+void give_back_spare_record(node *f) {
+  if (spare_fields[0] == nullptr) {
+    spare_fields[0] = f;
+    return;
+  }
+  node *saved = pending_release;
+  pending_release = f;
+  drop_ref();
+  pending_release = saved;
+}
+
 void install_record(const char *text, size_t len) {
   set_var_number(NF_var, -1);
   node *saved = pending_release;
@@ -186,10 +203,15 @@ void install_record(const char *text, size_t len) {
   fields_dirty = false;
   if (record_from_input) {
     record_from_input = false;
-    if (field_table[0] != record_node) {
-      pending_release = field_table[0];
-      drop_ref();
-      pending_release = saved;
+    node *f = field_table[0];
+    if (f != record_node) {
+      if (spare_fields[0] == nullptr && reusable(f)) {
+        spare_fields[0] = f;  // what sub and gsub build the next new record text in
+      } else {
+        pending_release = f;
+        drop_ref();
+        pending_release = saved;
+      }
     }
     capture_fs();
     record_node->string = const_cast<char *>(text);

@@ -59,18 +59,15 @@ size_t count_byte(const char *p, size_t n, char c) {
   size_t count = 0, i = 0;
 #ifdef __SSE2__
   const __m128i want = _mm_set1_epi8(c);
-  while (n - i >= 16 * 255) {
+  while (n - i >= 16) {
     // per-lane counts of up to 255 blocks, then summed
     __m128i lanes = _mm_setzero_si128();
-    for (size_t k = 0; k < 255; k++, i += 16)
+    for (int k = 0; k < 255 && n - i >= 16; k++, i += 16)
       lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)), want));
     __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
     count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
              static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
-  for (; n - i >= 16; i += 16)
-    count += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)), want)))));
 #endif
   for (; i < n; i++) count += p[i] == c;
   return count;
@@ -100,7 +97,30 @@ void plan_record_skipping() {
   record_skipping = true;
 }
 
+// Where records that may match follow each other closely, looking ahead costs
+// more than it saves: after a look that passed over nothing the next ones are
+// left out, twice as many each time, up to MAX_PAUSE.
+constexpr unsigned MAX_PAUSE = 64;
+static unsigned pause_left = 0, pause_next = 0;
+
+static size_t skip_now(inbuf *in);
+
 size_t skip_unmatchable_records(inbuf *in) {
+  if (pause_left > 0) {
+    pause_left--;
+    return 0;
+  }
+  size_t n = skip_now(in);
+  if (n != 0) {
+    pause_next = 0;
+  } else {
+    pause_next = pause_next == 0 ? 1 : pause_next < MAX_PAUSE ? 2 * pause_next : MAX_PAUSE;
+    pause_left = pause_next;
+  }
+  return n;
+}
+
+static size_t skip_now(inbuf *in) {
   int rs = get_rs();
   if (rs == 0 || in->buf_count <= 0) return 0;
   char *const pos = in->read_pos, *const end = in->buf_start + in->buf_count;
