@@ -160,6 +160,20 @@ static bool reusable(node *f) {
          (f->flags & (F_OWNED | F_TEMPORARY | F_PERMANENT | F_STRING)) == (F_OWNED | F_STRING);
 }
 
+node *take_spare_record() {
+  node *f = spare_fields[0];
+  spare_fields[0] = nullptr;
+  return f;
+}
+
+void give_back_spare_record(node *f) {
+  if (spare_fields[0] == nullptr) {
+    spare_fields[0] = f;
+    return;
+  }
+  drop_ref(f);
+}
+
 void install_record(const char *text, size_t len) {
   set_var_number(NF_var, -1);
   for (size_t i = 1; i <= field_high; i++) {
@@ -175,7 +189,13 @@ void install_record(const char *text, size_t len) {
   fields_dirty = false;
   if (record_from_input) {
     record_from_input = false;
-    if (field_table[0] != record_node) drop_ref(field_table[0]);
+    node *f = field_table[0];
+    if (f != record_node) {
+      if (spare_fields[0] == nullptr && reusable(f))
+        spare_fields[0] = f;  // what sub and gsub build the next new record text in
+      else
+        drop_ref(f);
+    }
     capture_fs();
     record_node->string = const_cast<char *>(text);
     record_node->string_length = len;
