@@ -7,7 +7,6 @@
 #include <bitset>
 #include <cctype>
 #include <cstring>
-#include <tuple>
 #include <vector>
 
 #include "main/dialect.h"
@@ -46,15 +45,30 @@ void put_literal(std::string &out, unsigned char c) {
   }
 }
 
+// In character mode a byte that is not part of a valid UTF-8 sequence is a
+// character of its own, and the searches see it as its stand-in: C0 and the
+// byte (80 to BF), or C1 and the byte less 40 (C0 to FF).  No valid text
+// holds C0 or C1, and a stand-in is shaped like a sequence, so a match of
+// whole characters can neither start nor end inside one: text holding such
+// bytes is searched in a copy that has their stand-ins (mapped_text).
+constexpr unsigned char stand_in_lead(unsigned char b) { return b < 0xc0 ? 0xc0 : 0xc1; }
+constexpr unsigned char stand_in_trail(unsigned char b) { return static_cast<unsigned char>(0x80 | (b & 0x3f)); }
+
 // In character mode: one character of two or more bytes, that is a valid
-// UTF-8 sequence, or a byte that is never part of one: a continuation byte on
-// its own, C0, C1, F5 to FF.  (The first byte of a sequence cut short is not
-// matched: that would need a look at what follows.)
+// UTF-8 sequence or the stand-in of an invalid byte.
 constexpr const char utf8_sequence[] =
     "[\\x{c2}-\\x{df}][\\x{80}-\\x{bf}]|\\x{e0}[\\x{a0}-\\x{bf}][\\x{80}-\\x{bf}]|"
     "[\\x{e1}-\\x{ec}\\x{ee}\\x{ef}][\\x{80}-\\x{bf}]{2}|\\x{ed}[\\x{80}-\\x{9f}][\\x{80}-\\x{bf}]|"
     "\\x{f0}[\\x{90}-\\x{bf}][\\x{80}-\\x{bf}]{2}|[\\x{f1}-\\x{f3}][\\x{80}-\\x{bf}]{3}|"
-    "\\x{f4}[\\x{80}-\\x{8f}][\\x{80}-\\x{bf}]{2}|[\\x{80}-\\x{c1}\\x{f5}-\\x{ff}]";
+    "\\x{f4}[\\x{80}-\\x{8f}][\\x{80}-\\x{bf}]{2}|[\\x{c0}\\x{c1}][\\x{80}-\\x{bf}]";
+
+// the stand-in of the invalid byte b, as one atom
+void put_stand_in(std::string &out, unsigned char b) {
+  out += '(';
+  put_literal(out, stand_in_lead(b));
+  put_literal(out, stand_in_trail(b));
+  out += ')';
+}
 
 // The byte of the escape sequence at p (just after its backslash; p < end):
 // the escapes of a regex literal, and any other character standing for itself.
@@ -117,10 +131,11 @@ uint32_t decode(const unsigned char *s, size_t n) {
   return c;
 }
 
-// One character of a bracket at p (p < end): a byte or an escape; in
-// character mode the bytes of a valid UTF-8 sequence, written as they are or
-// as escapes, make one code point.
-uint32_t bracket_char(const char *&p, const char *end) {
+// One character of a pattern or bracket at p (p < end): a byte or an escape;
+// in character mode the bytes of a valid UTF-8 sequence, written as they are
+// or as escapes, make one code point, and any other byte beyond ASCII is
+// invalid_base + its value.
+uint32_t pattern_char(const char *&p, const char *end) {
   auto unit = [&](const char *&q) -> unsigned char {
     if (*q == '\\' && q + 1 < end) {
       q++;
@@ -225,7 +240,7 @@ bool parse_bracket(const char *&p, const char *end, bracket &b, const char *&mes
       }
       ch = static_cast<uint32_t>(e);
     } else {
-      ch = bracket_char(p, end);
+      ch = pattern_char(p, end);
     }
     // a range: the character before, "-", and this one
     if (pending && c == '-' && ch == '-' && p < end && *p != ']') {
@@ -245,7 +260,7 @@ bool parse_bracket(const char *&p, const char *end, bracket &b, const char *&mes
         }
         high = static_cast<uint32_t>(e);
       } else {
-        high = bracket_char(p, end);
+        high = pattern_char(p, end);
       }
       bracket::member &low = b.members.back();
       if (high < low.low) {
@@ -328,10 +343,9 @@ void emit_sequences(uint32_t low, uint32_t high, std::string &out) {
 // The translation of b in character mode: one character, of however many
 // bytes.  The set is built as sorted intervals of characters; a negated
 // bracket takes its complement over every character, the invalid bytes
-// included (but not the first byte of a sequence cut short, which would need
-// a look at what follows).  Written as a group of alternatives: a byte class
-// for ASCII and invalid bytes, then the UTF-8 sequences of the rest.
-// True when it may match a continuation byte on its own.
+// included.  Written as a group of alternatives: a byte class for ASCII, the
+// stand-ins of invalid bytes, then the UTF-8 sequences of the rest.
+// True when it may match an invalid byte.
 bool emit_char_bracket(const bracket &b, std::string &out) {
   std::vector<interval> set;
   for (const bracket::member &m : b.members) {
@@ -358,16 +372,7 @@ bool emit_char_bracket(const bracket &b, std::string &out) {
       next = i.second + 1;
     }
     if (next <= last_char) rest.emplace_back(next, last_char);
-    merged.clear();
-    // no lone lead bytes: see above
-    for (const interval &i : rest) {
-      if (i.second < invalid_base + 0xc2 || i.first > invalid_base + 0xf4) {
-        merged.push_back(i);
-        continue;
-      }
-      if (i.first < invalid_base + 0xc2) merged.emplace_back(i.first, invalid_base + 0xc1);
-      if (i.second > invalid_base + 0xf4) merged.emplace_back(invalid_base + 0xf5, i.second);
-    }
+    merged.swap(rest);
   }
   // the parts of [low, high] in [from, to]
   auto clip = [](const interval &i, uint32_t from, uint32_t to, uint32_t &low, uint32_t &high) {
@@ -378,13 +383,11 @@ bool emit_char_bracket(const bracket &b, std::string &out) {
   std::string bytes;
   uint32_t low, high;
   for (const interval &i : merged) {
-    for (auto [from, to, shift] : {std::tuple{0u, 0x7fu, 0u}, std::tuple{invalid_base + 0x80, last_char, invalid_base}}) {
-      if (!clip(i, from, to, low, high)) continue;
-      put_literal(bytes, static_cast<unsigned char>(low - shift));
-      if (high > low) {
-        bytes += '-';
-        put_literal(bytes, static_cast<unsigned char>(high - shift));
-      }
+    if (!clip(i, 0, 0x7f, low, high)) continue;
+    put_literal(bytes, static_cast<unsigned char>(low));
+    if (high > low) {
+      bytes += '-';
+      put_literal(bytes, static_cast<unsigned char>(high));
     }
   }
   out += '(';
@@ -394,6 +397,20 @@ bool emit_char_bracket(const bracket &b, std::string &out) {
     out += bytes;
     out += ']';
   }
+  bool invalid = false;
+  for (const interval &i : merged)
+    for (uint32_t from : {invalid_base + 0x80, invalid_base + 0xc0}) {
+      if (!clip(i, from, from + 0x3f, low, high)) continue;
+      invalid = true;
+      auto first = static_cast<unsigned char>(low - invalid_base), last = static_cast<unsigned char>(high - invalid_base);
+      out += '|';
+      put_literal(out, stand_in_lead(first));
+      out += '[';
+      put_literal(out, stand_in_trail(first));
+      out += '-';
+      put_literal(out, stand_in_trail(last));
+      out += ']';
+    }
   constexpr interval lengths[] = {{0x80, 0x7ff}, {0x800, 0xd7ff}, {0xe000, 0xffff}, {0x10000, 0x10ffff}};
   for (const interval &i : merged)
     for (const interval &l : lengths)
@@ -404,9 +421,7 @@ bool emit_char_bracket(const bracket &b, std::string &out) {
     out.erase(group, 1);
   }
   out += ')';
-  for (const interval &i : merged)
-    if (i.first <= invalid_base + 0xbf && i.second >= invalid_base + 0x80) return true;
-  return false;
+  return invalid;
 }
 
 // The length of an interval "{n}", "{n,}" or "{n,m}" at p (at its "{"), or 0.
@@ -487,7 +502,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
   size_t atom = std::string::npos;
   bool repeated = false;
   std::vector<size_t> groups;  // where each open group began in out
-  bool mid_char = false;
+  bool invalid = false;  // it may match an invalid byte
   while (p < end) {
     char c = *p;
     if (c == '*' || c == '+' || c == '?' || (c == '{' && atom != std::string::npos && interval_length(p, end))) {
@@ -557,7 +572,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         continue;
       case '.':
         if (char_mode) {
-          mid_char = true;
+          invalid = true;
           out += "([\\x{00}-\\x{7f}]|";
           out += utf8_sequence;
           out += ')';
@@ -574,7 +589,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         bool ascii = true;
         for (const bracket::member &m : b.members) ascii = ascii && m.high < 0x80;
         if (char_mode && !ascii) {
-          mid_char = emit_char_bracket(b, out) || mid_char;
+          invalid = emit_char_bracket(b, out) || invalid;
           if (groups.empty()) top_other();
           break;
         }
@@ -582,8 +597,8 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         // in character mode a negated bracket of ASCII members matches any
         // other character, of however many bytes
         if (char_mode && b.negated) {
-          mid_char = true;
-          out.insert(out.size() - 1, "\\x{80}-\\x{c1}\\x{f5}-\\x{ff}");
+          invalid = true;
+          out.insert(out.size() - 1, "\\x{80}-\\x{ff}");
           out.insert(here, 1, '(');
           out += '|';
           out += utf8_sequence;
@@ -594,32 +609,32 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         }
         break;
       }
-      case '\\': {
-        p++;
-        if (p == end) {
+      case '\\':
+        if (p + 1 == end) {
           message = "Premature end of regular expression";
           return false;
         }
-        unsigned char b = escaped_byte(p, end);
-        mid_char = mid_char || (char_mode && (b & 0xc0) == 0x80);
-        put_literal(out, b);
-        if (groups.empty()) top_literal(b);
-        break;
-      }
+        [[fallthrough]];
       default: {
-        // in character mode a character of several bytes is one atom
-        size_t n = char_mode ? char_size(p, end) : 1;
-        if (n > 1) {
-          out += '(';
-          for (size_t i = 0; i < n; i++) put_literal(out, static_cast<unsigned char>(p[i]));
-          out += ')';
-          if (groups.empty()) top_other();
-        } else {
-          mid_char = mid_char || (char_mode && (c & 0xc0) == 0x80);
-          put_literal(out, static_cast<unsigned char>(c));
-          if (groups.empty()) top_literal(static_cast<unsigned char>(c));
+        // in character mode a character of several bytes, or the stand-in
+        // of an invalid byte, is one atom
+        uint32_t ch = pattern_char(p, end);
+        if (ch < 0x80 || !char_mode) {
+          put_literal(out, static_cast<unsigned char>(ch));
+          if (groups.empty()) top_literal(static_cast<unsigned char>(ch));
+          break;
         }
-        p += n;
+        if (ch >= invalid_base) {
+          invalid = true;
+          put_stand_in(out, static_cast<unsigned char>(ch - invalid_base));
+        } else {
+          char bytes[4];
+          size_t n = utf8_encode(ch, bytes);
+          out += '(';
+          for (size_t i = 0; i < n; i++) put_literal(out, static_cast<unsigned char>(bytes[i]));
+          out += ')';
+        }
+        if (groups.empty()) top_other();
         break;
       }
     }
@@ -631,10 +646,7 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
     return false;
   }
   find_shape(items, alternation, shape);
-  if (mid_char) {  // the shortcuts would not skip the inside of a character
-    shape.literal_only = shape.single_set = false;
-    shape.mid_char = true;
-  }
+  shape.invalid_chars = invalid;
   return true;
 }
 
@@ -663,9 +675,9 @@ ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char 
   ere_shape shape;
   if (!ere_translate(pattern, len, text, shape, message)) return nullptr;
   if (fold) {  // the shortcuts compare bytes as they are
-    bool mid_char = shape.mid_char;
+    bool invalid = shape.invalid_chars;
     shape = ere_shape();
-    shape.mid_char = mid_char;
+    shape.invalid_chars = invalid;
   }
   shape.key = rarest_byte(shape.required);
   re2::RE2::Options options;
@@ -736,10 +748,80 @@ static size_t end_of_holding_char(const char *text, size_t len, size_t at) {
   return 0;
 }
 
-ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
-                     rx_registers *regs) {
-  if (start > len) return -1;
-  if (range > len - start) range = len - start;
+// A text for the searches of a pattern that may match invalid bytes: the
+// original from offset from on, each invalid byte replaced by its stand-in.
+// When from is not 0 one placeholder byte stands before it, so that "^"
+// does not match there.
+struct mapped_text {
+  std::string bytes;
+  std::vector<size_t> stand_ins;  // the original offsets of the invalid bytes, ascending
+  size_t from = 0;
+  size_t base = 0;  // where the original's offset from is in bytes
+
+  // The offset in bytes of the original offset at (from <= at).
+  size_t mapped(size_t at) const {
+    size_t before = static_cast<size_t>(std::lower_bound(stand_ins.begin(), stand_ins.end(), at) - stand_ins.begin());
+    return base + (at - from) + before;
+  }
+  // The original offset of the offset at in bytes, at a character's start.
+  size_t original(size_t at) const {
+    if (at <= base) return from;
+    // the stand-ins that begin before at: the k-th begins at mapped(stand_ins[k])
+    size_t lo = 0, hi = stand_ins.size();
+    while (lo < hi) {
+      size_t k = (lo + hi) / 2;
+      if (base + (stand_ins[k] - from) + k < at)
+        lo = k + 1;
+      else
+        hi = k;
+    }
+    return from + (at - base) - lo;
+  }
+};
+
+// Fill m from text[from..len), from at a character's start.
+static void map_text(const char *text, size_t len, size_t from, mapped_text &m) {
+  m.bytes.clear();
+  m.stand_ins.clear();
+  m.from = from;
+  m.base = from > 0 ? 1 : 0;
+  m.bytes.reserve(len - from + m.base + 16);
+  if (m.base != 0) m.bytes += '\n';
+  const char *end = text + len;
+  for (const char *p = text + from; p < end;) {
+    const char *run = p;
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) p++;
+    while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
+      size_t n = char_size(p, end);
+      if (n == 1) break;
+      p += n;
+    }
+    m.bytes.append(run, static_cast<size_t>(p - run));
+    if (p < end && static_cast<unsigned char>(*p) >= 0x80) {
+      auto b = static_cast<unsigned char>(*p);
+      m.stand_ins.push_back(static_cast<size_t>(p - text));
+      m.bytes += static_cast<char>(stand_in_lead(b));
+      m.bytes += static_cast<char>(stand_in_trail(b));
+      p++;
+    }
+  }
+}
+
+// The text the searches of p see from offset from on: in character mode,
+// when p may match an invalid byte and text[from..len) holds one, the mapped
+// copy (in the scratch m, returned true); else the text itself.
+static bool needs_mapping(const ere_pattern *p, const char *text, size_t len, size_t from, mapped_text &m) {
+  if (!char_mode || !p->shape.invalid_chars || chars_all_valid(text + from, len - from)) return false;
+  map_text(text, len, from, m);
+  return true;
+}
+
+static mapped_text scratch;  // reused: a search never runs inside another
+
+// The search of ere_search in text whose characters the pattern can only
+// match whole: every byte is looked at as it is.
+static ptrdiff_t search_bytes(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                              rx_registers *regs) {
   const ere_shape &shape = p->shape;
   if (shape.literal_only) {
     ptrdiff_t at = find_literal(shape.required, shape.key, text, len, start);
@@ -761,28 +843,50 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
   // every match holds this literal: where it is missing nothing matches
   if (!shape.required.empty() && find_literal(shape.required, shape.key, text, len, start) < 0) return -1;
   re2::StringPiece whole(text, len), m;
-  if (regs == nullptr && range >= len - start) {  // only whether: the cheapest question
-    if (!p->re.Match(whole, start, len, re2::RE2::UNANCHORED, nullptr, 0)) return -1;
-    if (!shape.mid_char || char_count(text + start, len - start) == len - start) return 0;
-  }
-  // a match from the inside of a character does not count: look again after it
-  for (size_t from = start;;) {
-    if (!p->re.Match(whole, from, len, re2::RE2::UNANCHORED, &m, 1)) return -1;
-    size_t at = static_cast<size_t>(m.data() - text);
-    if (at > start + range) return -1;
-    size_t after = shape.mid_char ? end_of_holding_char(text, len, at) : 0;
-    if (after == 0) {
-      set_registers(regs, static_cast<ptrdiff_t>(at), static_cast<ptrdiff_t>(at + m.size()));
-      return static_cast<ptrdiff_t>(at);
+  if (regs == nullptr && range >= len - start)  // only whether: the cheapest question
+    return p->re.Match(whole, start, len, re2::RE2::UNANCHORED, nullptr, 0) ? static_cast<ptrdiff_t>(start) : -1;
+  if (!p->re.Match(whole, start, len, re2::RE2::UNANCHORED, &m, 1)) return -1;
+  size_t at = static_cast<size_t>(m.data() - text);
+  if (at > start + range) return -1;
+  set_registers(regs, static_cast<ptrdiff_t>(at), static_cast<ptrdiff_t>(at + m.size()));
+  return static_cast<ptrdiff_t>(at);
+}
+
+ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                     rx_registers *regs) {
+  if (start > len) return -1;
+  if (range > len - start) range = len - start;
+  if (char_mode) {  // a search from inside a character begins after it
+    size_t after = end_of_holding_char(text, len, start);
+    if (after != 0) {
+      if (after - start > range) return -1;
+      range -= after - start;
+      start = after;
     }
-    from = after;
   }
+  mapped_text &m = scratch;
+  if (!needs_mapping(p, text, len, start, m)) return search_bytes(p, text, len, start, range, regs);
+  size_t limit = m.mapped(start + range);
+  ptrdiff_t at = search_bytes(p, m.bytes.data(), m.bytes.size(), m.base, limit - m.base, regs);
+  if (at < 0) return -1;
+  if (regs != nullptr) {
+    regs->start[0] = static_cast<ptrdiff_t>(m.original(static_cast<size_t>(regs->start[0])));
+    regs->end[0] = static_cast<ptrdiff_t>(m.original(static_cast<size_t>(regs->end[0])));
+  }
+  return static_cast<ptrdiff_t>(m.original(static_cast<size_t>(at)));
 }
 
 ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs) {
   if (pos > len) return -1;
-  re2::StringPiece whole(text, len), m;
-  if (!p->re.Match(whole, pos, len, re2::RE2::ANCHOR_START, &m, 1)) return -1;
-  set_registers(regs, static_cast<ptrdiff_t>(pos), static_cast<ptrdiff_t>(pos + m.size()));
-  return static_cast<ptrdiff_t>(m.size());
+  if (char_mode && end_of_holding_char(text, len, pos) != 0) return -1;
+  mapped_text &m = scratch;
+  bool mapped = needs_mapping(p, text, len, pos, m);
+  const char *t = mapped ? m.bytes.data() : text;
+  size_t n = mapped ? m.bytes.size() : len, at = mapped ? m.base : pos;
+  re2::StringPiece whole(t, n), found;
+  if (!p->re.Match(whole, at, n, re2::RE2::ANCHOR_START, &found, 1)) return -1;
+  size_t end = at + found.size();
+  if (mapped) end = m.original(end);
+  set_registers(regs, static_cast<ptrdiff_t>(pos), static_cast<ptrdiff_t>(end));
+  return static_cast<ptrdiff_t>(end - pos);
 }

@@ -17,7 +17,7 @@ struct ere_shape {
   std::bitset<256> set;
   std::string required;       // a literal every match contains (may be empty)
   size_t key = 0;             // where in required the searches look first
-  bool mid_char = false;      // in character mode it may match from the inside of a character
+  bool invalid_chars = false; // in character mode it may match a byte that is not part of a valid sequence
 };
 
 // Translate the ERE pattern[0..len) (any bytes) into the syntax handed to the

@@ -80,6 +80,20 @@ size_t char_count_all(const char *s, size_t n) {
   return count;
 }
 
+bool chars_all_valid(const char *s, size_t n) {
+  const char *end = s + n;
+  const char *p = s;
+  while (p < end) {
+    p += ascii_run(p, static_cast<size_t>(end - p));
+    while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
+      size_t k = char_size(p, end);
+      if (k == 1) return false;
+      p += k;
+    }
+  }
+  return true;
+}
+
 size_t char_skip(const char *s, size_t n, size_t k) {
   const char *end = s + n;
   const char *p = s;

@@ -34,6 +34,10 @@ inline size_t char_count(const char *s, size_t n) {
   return char_count_all(s, n);
 }
 
+// True when every character of s[0..n) is ASCII or a valid UTF-8 sequence:
+// no byte is a character by itself for want of one.
+bool chars_all_valid(const char *s, size_t n);
+
 // The byte offset in s[0..n) after its first k characters; n when it has fewer.
 size_t char_skip(const char *s, size_t n, size_t k);
 
