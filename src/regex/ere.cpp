@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "main/dialect.h"
@@ -16,6 +17,8 @@
 struct ere_pattern {
   re2::RE2 re;
   ere_shape shape;
+  // in character mode, where it differs: the pattern for text that is all ASCII
+  std::unique_ptr<ere_pattern> ascii;
   ere_pattern(const std::string &text, const re2::RE2::Options &options, ere_shape s)
       : re(text, options), shape(std::move(s)) {}
 };
@@ -340,13 +343,10 @@ void emit_sequences(uint32_t low, uint32_t high, std::string &out) {
   }
 }
 
-// The translation of b in character mode: one character, of however many
-// bytes.  The set is built as sorted intervals of characters; a negated
-// bracket takes its complement over every character, the invalid bytes
-// included.  Written as a group of alternatives: a byte class for ASCII, the
-// stand-ins of invalid bytes, then the UTF-8 sequences of the rest.
-// True when it may match an invalid byte.
-bool emit_char_bracket(const bracket &b, std::string &out) {
+// The characters of b in character mode, as sorted disjoint intervals; a
+// negated bracket takes its complement over every character, the invalid
+// bytes included.
+std::vector<interval> char_intervals(const bracket &b) {
   std::vector<interval> set;
   for (const bracket::member &m : b.members) {
     if (m.name == nullptr) {
@@ -374,14 +374,22 @@ bool emit_char_bracket(const bracket &b, std::string &out) {
     if (next <= last_char) rest.emplace_back(next, last_char);
     merged.swap(rest);
   }
-  // the parts of [low, high] in [from, to]
-  auto clip = [](const interval &i, uint32_t from, uint32_t to, uint32_t &low, uint32_t &high) {
-    low = std::max(i.first, from);
-    high = std::min(i.second, to);
-    return low <= high;
-  };
+  return merged;
+}
+
+// the parts of [low, high] in [from, to]
+bool clip(const interval &i, uint32_t from, uint32_t to, uint32_t &low, uint32_t &high) {
+  low = std::max(i.first, from);
+  high = std::min(i.second, to);
+  return low <= high;
+}
+
+// The members of merged that are ASCII, as the inside of a byte class, and
+// their set.
+std::string ascii_members(const std::vector<interval> &merged, std::bitset<256> &set) {
   std::string bytes;
   uint32_t low, high;
+  set.reset();
   for (const interval &i : merged) {
     if (!clip(i, 0, 0x7f, low, high)) continue;
     put_literal(bytes, static_cast<unsigned char>(low));
@@ -389,7 +397,35 @@ bool emit_char_bracket(const bracket &b, std::string &out) {
       bytes += '-';
       put_literal(bytes, static_cast<unsigned char>(high));
     }
+    for (uint32_t c = low; c <= high; c++) set.set(c);
   }
+  return bytes;
+}
+
+constexpr const char no_byte[] = "[^\\x{00}-\\x{ff}]";  // a class no byte is in
+
+// The translation of b for text that is all ASCII: its ASCII members, and
+// their set.
+void emit_ascii_bracket(const bracket &b, std::string &out, std::bitset<256> &set) {
+  std::string bytes = ascii_members(char_intervals(b), set);
+  if (bytes.empty()) {
+    out += no_byte;
+    return;
+  }
+  out += '[';
+  out += bytes;
+  out += ']';
+}
+
+// The translation of b in character mode: one character, of however many
+// bytes.  Written as a group of alternatives: a byte class for ASCII, the
+// stand-ins of invalid bytes, then the UTF-8 sequences of the rest.  True
+// when it may match an invalid byte.
+bool emit_char_bracket(const bracket &b, std::string &out) {
+  std::vector<interval> merged = char_intervals(b);
+  std::bitset<256> ascii;
+  std::string bytes = ascii_members(merged, ascii);
+  uint32_t low, high;
   out += '(';
   size_t group = out.size();
   if (!bytes.empty()) {
@@ -416,7 +452,7 @@ bool emit_char_bracket(const bracket &b, std::string &out) {
     for (const interval &l : lengths)
       if (clip(i, l.first, l.second, low, high)) emit_sequences(low, high, out);
   if (out.size() == group) {
-    out += "[^\\x{00}-\\x{ff}]";  // nothing at all: a class no byte is in
+    out += no_byte;
   } else if (out[group] == '|') {
     out.erase(group, 1);
   }
@@ -487,7 +523,10 @@ void find_shape(const std::vector<top_item> &items, bool alternation, ere_shape 
 
 }  // namespace
 
-bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape &shape, const char *&message) {
+// ere_translate; with ascii_text, in character mode, for text that is all
+// ASCII: the parts of the pattern that match other characters left out.
+static bool translate(const char *pattern, size_t len, bool ascii_text, std::string &out, ere_shape &shape,
+                      const char *&message) {
   const char *p = pattern;
   const char *end = pattern + len;
   out.clear();
@@ -571,6 +610,14 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         repeated = false;
         continue;
       case '.':
+        if (char_mode && ascii_text) {
+          out += "[\\x{00}-\\x{7f}]";
+          set.reset();
+          for (size_t i = 0; i < 0x80; i++) set.set(i);
+          if (groups.empty()) items.push_back({top_item::SET, 0, set, 0, 0});
+          p++;
+          break;
+        }
         if (char_mode) {
           invalid = true;
           out += "([\\x{00}-\\x{7f}]|";
@@ -588,6 +635,11 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         if (!parse_bracket(p, end, b, message)) return false;
         bool ascii = true;
         for (const bracket::member &m : b.members) ascii = ascii && m.high < 0x80;
+        if (char_mode && ascii_text && (b.negated || !ascii)) {
+          emit_ascii_bracket(b, out, set);
+          if (groups.empty()) items.push_back({top_item::SET, 0, set, 0, 0});
+          break;
+        }
         if (char_mode && !ascii) {
           invalid = emit_char_bracket(b, out) || invalid;
           if (groups.empty()) top_other();
@@ -624,7 +676,9 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
           if (groups.empty()) top_literal(static_cast<unsigned char>(ch));
           break;
         }
-        if (ch >= invalid_base) {
+        if (ascii_text) {
+          out += no_byte;
+        } else if (ch >= invalid_base) {
           invalid = true;
           put_stand_in(out, static_cast<unsigned char>(ch - invalid_base));
         } else {
@@ -650,6 +704,10 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
   return true;
 }
 
+bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape &shape, const char *&message) {
+  return translate(pattern, len, false, out, shape, message);
+}
+
 // How common a byte is in text, roughly: letters by their frequency in
 // English, blanks and digits above them.
 static int commonness(unsigned char c) {
@@ -670,10 +728,8 @@ static size_t rarest_byte(const std::string &lit) {
   return key;
 }
 
-ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message) {
-  std::string text;
-  ere_shape shape;
-  if (!ere_translate(pattern, len, text, shape, message)) return nullptr;
+// The library's compiled form of the translation text, or null with message set.
+static ere_pattern *compile_translation(const std::string &text, ere_shape shape, bool fold, const char *&message) {
   if (fold) {  // the shortcuts compare bytes as they are
     bool invalid = shape.invalid_chars;
     shape = ere_shape();
@@ -698,6 +754,27 @@ ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char 
   }
   delete p;
   return nullptr;
+}
+
+ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message) {
+  std::string text;
+  ere_shape shape;
+  if (!ere_translate(pattern, len, text, shape, message)) return nullptr;
+  ere_pattern *p = compile_translation(text, std::move(shape), fold, message);
+  if (p == nullptr || !char_mode) return p;
+  std::string ascii;
+  if (!translate(pattern, len, true, ascii, shape, message)) {
+    delete p;
+    return nullptr;
+  }
+  if (ascii != text) {
+    p->ascii.reset(compile_translation(ascii, std::move(shape), fold, message));
+    if (p->ascii == nullptr) {
+      delete p;
+      return nullptr;
+    }
+  }
+  return p;
 }
 
 void ere_free(ere_pattern *p) { delete p; }
@@ -807,15 +884,6 @@ static void map_text(const char *text, size_t len, size_t from, mapped_text &m) 
   }
 }
 
-// The text the searches of p see from offset from on: in character mode,
-// when p may match an invalid byte and text[from..len) holds one, the mapped
-// copy (in the scratch m, returned true); else the text itself.
-static bool needs_mapping(const ere_pattern *p, const char *text, size_t len, size_t from, mapped_text &m) {
-  if (!char_mode || !p->shape.invalid_chars || chars_all_valid(text + from, len - from)) return false;
-  map_text(text, len, from, m);
-  return true;
-}
-
 static mapped_text scratch;  // reused: a search never runs inside another
 
 // The search of ere_search in text whose characters the pattern can only
@@ -856,16 +924,43 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
                      rx_registers *regs) {
   if (start > len) return -1;
   if (range > len - start) range = len - start;
-  if (char_mode) {  // a search from inside a character begins after it
-    size_t after = end_of_holding_char(text, len, start);
-    if (after != 0) {
-      if (after - start > range) return -1;
-      range -= after - start;
-      start = after;
+  if (!char_mode) return search_bytes(p, text, len, start, range, regs);
+  size_t after = end_of_holding_char(text, len, start);
+  if (after != 0) {  // a search from inside a character begins after it
+    if (after - start > range) return -1;
+    range -= after - start;
+    start = after;
+  }
+  if (p->ascii == nullptr && !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
+  if (p->ascii != nullptr && p->ascii->shape.single_set) {
+    // One character of a set, or a run of them: the answer for ASCII holds
+    // when the characters it looked at, up to the one that ended the run,
+    // are ASCII; the answer in the text as it is holds when none of them,
+    // the match included, is an invalid byte (the text may hold bytes that
+    // look like stand-ins).  Only these are checked, not the rest of the text.
+    bool plus = p->ascii->shape.set_plus;
+    rx_registers found;
+    ptrdiff_t at = search_bytes(p->ascii.get(), text, len, start, range, &found);
+    size_t seen = at < 0 ? start + range : static_cast<size_t>(plus ? found.end[0] : at);
+    if (classify_chars(text + start, std::min(seen + 1, len) - start) == text_chars::ascii) {
+      if (at >= 0 && regs != nullptr) *regs = found;
+      return at;
+    }
+    at = search_bytes(p, text, len, start, range, &found);
+    if (at >= 0) {
+      size_t upto = static_cast<size_t>(found.end[0]);
+      if (plus && upto < len) upto += char_size(text + upto, text + len);
+      if (chars_all_valid(text + start, upto - start)) {
+        if (regs != nullptr) *regs = found;
+        return at;
+      }
     }
   }
+  text_chars kind = classify_chars(text + start, len - start);
+  if (kind == text_chars::ascii && p->ascii != nullptr) return search_bytes(p->ascii.get(), text, len, start, range, regs);
+  if (kind != text_chars::invalid || !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
   mapped_text &m = scratch;
-  if (!needs_mapping(p, text, len, start, m)) return search_bytes(p, text, len, start, range, regs);
+  map_text(text, len, start, m);
   size_t limit = m.mapped(start + range);
   ptrdiff_t at = search_bytes(p, m.bytes.data(), m.bytes.size(), m.base, limit - m.base, regs);
   if (at < 0) return -1;
@@ -878,11 +973,24 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
 
 ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs) {
   if (pos > len) return -1;
-  if (char_mode && end_of_holding_char(text, len, pos) != 0) return -1;
+  const char *t = text;
+  size_t n = len, at = pos;
   mapped_text &m = scratch;
-  bool mapped = needs_mapping(p, text, len, pos, m);
-  const char *t = mapped ? m.bytes.data() : text;
-  size_t n = mapped ? m.bytes.size() : len, at = mapped ? m.base : pos;
+  bool mapped = false;
+  if (char_mode) {
+    if (end_of_holding_char(text, len, pos) != 0) return -1;
+    text_chars kind =
+        p->ascii != nullptr || p->shape.invalid_chars ? classify_chars(text + pos, len - pos) : text_chars::valid;
+    if (kind == text_chars::ascii && p->ascii != nullptr) {
+      p = p->ascii.get();
+    } else if (kind == text_chars::invalid && p->shape.invalid_chars) {
+      map_text(text, len, pos, m);
+      mapped = true;
+      t = m.bytes.data();
+      n = m.bytes.size();
+      at = m.base;
+    }
+  }
   re2::StringPiece whole(t, n), found;
   if (!p->re.Match(whole, at, n, re2::RE2::ANCHOR_START, &found, 1)) return -1;
   size_t end = at + found.size();

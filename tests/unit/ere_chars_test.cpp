@@ -169,14 +169,19 @@ TEST(EreChars, AgreesWithCharacterReference) {
   }
   for (int round = 0; round < 1500; round++) {
     std::string text;
-    for (size_t n = random() % 9; n > 0; n--) text += pieces[random() % std::size(pieces)];
+    // every third text all ASCII: the searches take another way there
+    size_t choices = round % 3 == 0 ? 4 : std::size(pieces);
+    for (size_t n = random() % 9; n > 0; n--) text += pieces[random() % choices];
     std::vector<size_t> starts = char_starts(text);
     std::vector<std::string> chars;
     for (size_t i = 0; i + 1 < starts.size(); i++) chars.push_back(text.substr(starts[i], starts[i + 1] - starts[i]));
     EXPECT_EQ(char_count(text.data(), text.size()), chars.size()) << shown(text);
-    EXPECT_EQ(chars_all_valid(text.data(), text.size()),
-              std::all_of(chars.begin(), chars.end(),
-                          [](const std::string &c) { return static_cast<unsigned char>(c[0]) < 0x80 || c.size() > 1; }))
+    auto all = [&](bool (*f)(const std::string &)) { return std::all_of(chars.begin(), chars.end(), f); };
+    bool ascii = all([](const std::string &c) { return static_cast<unsigned char>(c[0]) < 0x80; });
+    bool valid = all([](const std::string &c) { return static_cast<unsigned char>(c[0]) < 0x80 || c.size() > 1; });
+    EXPECT_EQ(chars_all_valid(text.data(), text.size()), valid) << shown(text);
+    EXPECT_EQ(classify_chars(text.data(), text.size()),
+              ascii ? text_chars::ascii : valid ? text_chars::valid : text_chars::invalid)
         << shown(text);
     size_t from_byte = random() % (text.size() + 1);
     size_t from = 0;
