@@ -884,7 +884,44 @@ static void map_text(const char *text, size_t len, size_t from, mapped_text &m) 
   }
 }
 
-static mapped_text scratch;  // reused: a search never runs inside another
+// The copy of the last text with invalid bytes that a search mapped, reused
+// by the next searches of the same text with the same memo; mappings numbers
+// the copies made.
+static mapped_text scratch;
+static const char *scratch_text = nullptr;  // the text it was made from
+static uint64_t mappings = 0;
+
+// What the characters of text[from..len) are: what memo (may be null) knows
+// of the same text, else checked and kept there.
+static text_chars text_kind(const char *text, size_t len, size_t from, rx_text_memo *memo) {
+  const char *begin = text + from, *end = text + len;
+  if (memo != nullptr && memo->from != nullptr && memo->end == end && begin >= memo->from)
+    return static_cast<text_chars>(memo->kind);
+  text_chars kind = classify_chars(begin, len - from);
+  if (memo != nullptr) {
+    memo->end = end;
+    memo->from = begin;
+    memo->kind = static_cast<uint8_t>(kind);
+    memo->mapping = 0;
+  }
+  return kind;
+}
+
+// Scratch made the mapped copy for a search of text[0..len) from offset
+// from: the copy memo (may be null) has of this text when it serves, else one
+// made now.  Returns by how much text starts after scratch_text.
+static size_t mapped_copy(const char *text, size_t len, size_t from, rx_text_memo *memo) {
+  const char *made_from = scratch_text + scratch.from;
+  bool reuse = memo != nullptr && memo->mapping != 0 && memo->mapping == mappings && memo->end == text + len &&
+               made_from <= text + from && (from > 0 || text == scratch_text);  // "^" matches at the start only
+  if (!reuse) {
+    map_text(text, len, from, scratch);
+    scratch_text = text;
+    ++mappings;
+    if (memo != nullptr) memo->mapping = mappings;
+  }
+  return static_cast<size_t>(text - scratch_text);
+}
 
 // The search of ere_search in text whose characters the pattern can only
 // match whole: every byte is looked at as it is.
@@ -921,7 +958,7 @@ static ptrdiff_t search_bytes(const ere_pattern *p, const char *text, size_t len
 }
 
 ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
-                     rx_registers *regs) {
+                     rx_registers *regs, rx_text_memo *memo) {
   if (start > len) return -1;
   if (range > len - start) range = len - start;
   if (!char_mode) return search_bytes(p, text, len, start, range, regs);
@@ -956,26 +993,26 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
       }
     }
   }
-  text_chars kind = classify_chars(text + start, len - start);
+  text_chars kind = text_kind(text, len, start, memo);
   if (kind == text_chars::ascii && p->ascii != nullptr) return search_bytes(p->ascii.get(), text, len, start, range, regs);
   if (kind != text_chars::invalid || !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
-  mapped_text &m = scratch;
-  map_text(text, len, start, m);
-  size_t limit = m.mapped(start + range);
-  ptrdiff_t at = search_bytes(p, m.bytes.data(), m.bytes.size(), m.base, limit - m.base, regs);
+  size_t delta = mapped_copy(text, len, start, memo);  // offsets in scratch are those of text + delta
+  const mapped_text &m = scratch;
+  size_t from = m.mapped(start + delta), limit = m.mapped(start + delta + range);
+  ptrdiff_t at = search_bytes(p, m.bytes.data(), m.bytes.size(), from, limit - from, regs);
   if (at < 0) return -1;
   if (regs != nullptr) {
-    regs->start[0] = static_cast<ptrdiff_t>(m.original(static_cast<size_t>(regs->start[0])));
-    regs->end[0] = static_cast<ptrdiff_t>(m.original(static_cast<size_t>(regs->end[0])));
+    regs->start[0] = static_cast<ptrdiff_t>(m.original(static_cast<size_t>(regs->start[0])) - delta);
+    regs->end[0] = static_cast<ptrdiff_t>(m.original(static_cast<size_t>(regs->end[0])) - delta);
   }
-  return static_cast<ptrdiff_t>(m.original(static_cast<size_t>(at)));
+  return static_cast<ptrdiff_t>(m.original(static_cast<size_t>(at)) - delta);
 }
 
 ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs) {
   if (pos > len) return -1;
   const char *t = text;
   size_t n = len, at = pos;
-  mapped_text &m = scratch;
+  const mapped_text &m = scratch;
   bool mapped = false;
   if (char_mode) {
     if (end_of_holding_char(text, len, pos) != 0) return -1;
@@ -984,7 +1021,7 @@ ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t p
     if (kind == text_chars::ascii && p->ascii != nullptr) {
       p = p->ascii.get();
     } else if (kind == text_chars::invalid && p->shape.invalid_chars) {
-      map_text(text, len, pos, m);
+      mapped_copy(text, len, pos, nullptr);
       mapped = true;
       t = m.bytes.data();
       n = m.bytes.size();

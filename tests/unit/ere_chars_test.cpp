@@ -225,4 +225,82 @@ TEST(EreChars, AgreesWithCharacterReference) {
   for (auto [r, p] : compiled) ere_free(p);
 }
 
+// The leftmost-longest match in chars from character from on, as character
+// indexes, or false.
+bool reference_search(const reference_pattern &r, const std::vector<std::string> &chars, size_t from, size_t &at,
+                      size_t &end) {
+  for (size_t s = from; s <= chars.size(); s++) {
+    if (r.at_start && s != 0) return false;
+    long e = longest_at(r, chars, s);
+    if (e >= 0) {
+      at = s;
+      end = static_cast<size_t>(e);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every match in a text, one search after another with a memo, as
+// substitution (the same text from later offsets) and splitting (the rest of
+// the text each time) search: the same matches as the reference finds.
+TEST(EreChars, SuccessiveSearchesWithMemo) {
+  char_mode_on on;
+  std::mt19937 random(29);
+  for (const reference_pattern &r : patterns()) {
+    const char *message = nullptr;
+    ere_pattern *p = ere_compile(r.text, strlen(r.text), false, message);
+    ASSERT_NE(p, nullptr) << shown(r.text);
+    for (int round = 0; round < 150; round++) {
+      std::string text;
+      size_t choices = round % 3 == 0 ? 4 : std::size(pieces);
+      for (size_t n = random() % 12; n > 0; n--) text += pieces[random() % choices];
+      std::vector<size_t> starts = char_starts(text);
+      std::vector<std::string> chars;
+      for (size_t i = 0; i + 1 < starts.size(); i++) chars.push_back(text.substr(starts[i], starts[i + 1] - starts[i]));
+      std::string where = std::string("/") + shown(r.text) + "/ on \"" + shown(text) + "\"";
+      // substitution: after an empty match one byte further, else from its end
+      rx_text_memo memo;
+      rx_registers regs;
+      size_t byte = 0, from = 0, at = 0, end = 0;
+      while (byte <= text.size()) {
+        bool want = reference_search(r, chars, from, at, end);
+        ptrdiff_t got = ere_search(p, text.data(), text.size(), byte, text.size() - byte, &regs, &memo);
+        ASSERT_EQ(got >= 0, want) << where << " from byte " << byte;
+        if (!want) break;
+        ASSERT_EQ(static_cast<size_t>(regs.start[0]), starts[at]) << where << " from byte " << byte;
+        ASSERT_EQ(static_cast<size_t>(regs.end[0]), starts[end]) << where << " from byte " << byte;
+        if (end == at) {
+          byte = starts[at] + 1;
+          from = at + 1;
+        } else {
+          byte = starts[end];
+          from = end;
+        }
+      }
+      // splitting: each search in what follows the last match
+      rx_text_memo rest_memo;
+      size_t done = 0;
+      for (size_t first = 0; first <= chars.size();) {
+        std::vector<std::string> rest(chars.begin() + static_cast<ptrdiff_t>(first), chars.end());
+        bool want = reference_search(r, rest, 0, at, end) && end > at;
+        const char *t = text.data() + done;
+        size_t n = text.size() - done;
+        ptrdiff_t got = ere_search(p, t, n, 0, n, &regs, &rest_memo);
+        if (!want) {  // none, or an empty one first
+          if (got >= 0) {
+            ASSERT_EQ(regs.end[0], regs.start[0]) << where << " split at byte " << done;
+          }
+          break;
+        }
+        ASSERT_GE(got, 0) << where << " split at byte " << done;
+        ASSERT_EQ(done + static_cast<size_t>(regs.end[0]), starts[first + end]) << where << " split at byte " << done;
+        done = starts[first + end];
+        first += end;
+      }
+    }
+    ere_free(p);
+  }
+}
+
 }  // namespace
