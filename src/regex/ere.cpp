@@ -542,6 +542,7 @@ static bool translate(const char *pattern, size_t len, bool ascii_text, std::str
   bool repeated = false;
   std::vector<size_t> groups;  // where each open group began in out
   bool invalid = false;  // it may match an invalid byte
+  bool caret = false;
   while (p < end) {
     char c = *p;
     if (c == '*' || c == '+' || c == '?' || (c == '{' && atom != std::string::npos && interval_length(p, end))) {
@@ -604,6 +605,7 @@ static bool translate(const char *pattern, size_t len, bool ascii_text, std::str
       case '^':
       case '$':
         out += c;
+        caret = caret || c == '^';
         if (groups.empty()) top_other();
         p++;
         atom = std::string::npos;
@@ -701,6 +703,7 @@ static bool translate(const char *pattern, size_t len, bool ascii_text, std::str
   }
   find_shape(items, alternation, shape);
   shape.invalid_chars = invalid;
+  shape.caret = caret;
   return true;
 }
 
@@ -888,6 +891,13 @@ static void map_text(const char *text, size_t len, size_t from, mapped_text &m) 
 // by the next searches of the same text with the same memo; mappings numbers
 // the copies made.
 static mapped_text scratch;
+
+// whether the n bytes at s are ASCII; mostly a few bytes
+static bool all_ascii(const char *s, size_t n) {
+  unsigned char any = 0;
+  for (size_t i = 0; i < n; i++) any |= static_cast<unsigned char>(s[i]);
+  return any < 0x80;
+}
 static const char *scratch_text = nullptr;  // the text it was made from
 static uint64_t mappings = 0;
 
@@ -909,11 +919,12 @@ static text_chars text_kind(const char *text, size_t len, size_t from, rx_text_m
 
 // Scratch made the mapped copy for a search of text[0..len) from offset
 // from: the copy memo (may be null) has of this text when it serves, else one
-// made now.  Returns by how much text starts after scratch_text.
-static size_t mapped_copy(const char *text, size_t len, size_t from, rx_text_memo *memo) {
+// made now; caret tells that the pattern has a "^", which matches only at
+// the start of text.  Returns by how much text starts after scratch_text.
+static size_t mapped_copy(const char *text, size_t len, size_t from, bool caret, rx_text_memo *memo) {
   const char *made_from = scratch_text + scratch.from;
   bool reuse = memo != nullptr && memo->mapping != 0 && memo->mapping == mappings && memo->end == text + len &&
-               made_from <= text + from && (from > 0 || text == scratch_text);  // "^" matches at the start only
+               made_from <= text + from && (!caret || from > 0 || text == scratch_text);
   if (!reuse) {
     map_text(text, len, from, scratch);
     scratch_text = text;
@@ -976,27 +987,22 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
     // the match included, is an invalid byte (the text may hold bytes that
     // look like stand-ins).  Only these are checked, not the rest of the text.
     bool plus = p->ascii->shape.set_plus;
-    rx_registers found;
-    ptrdiff_t at = search_bytes(p->ascii.get(), text, len, start, range, &found);
-    size_t seen = at < 0 ? start + range : static_cast<size_t>(plus ? found.end[0] : at);
-    if (classify_chars(text + start, std::min(seen + 1, len) - start) == text_chars::ascii) {
-      if (at >= 0 && regs != nullptr) *regs = found;
-      return at;
-    }
-    at = search_bytes(p, text, len, start, range, &found);
+    rx_registers own;
+    rx_registers *found = regs != nullptr ? regs : &own;  // a later search overwrites what does not hold
+    ptrdiff_t at = search_bytes(p->ascii.get(), text, len, start, range, found);
+    size_t seen = at < 0 ? start + range : static_cast<size_t>(plus ? found->end[0] : at);
+    if (all_ascii(text + start, std::min(seen + 1, len) - start)) return at;
+    at = search_bytes(p, text, len, start, range, found);
     if (at >= 0) {
-      size_t upto = static_cast<size_t>(found.end[0]);
+      size_t upto = static_cast<size_t>(found->end[0]);
       if (plus && upto < len) upto += char_size(text + upto, text + len);
-      if (chars_all_valid(text + start, upto - start)) {
-        if (regs != nullptr) *regs = found;
-        return at;
-      }
+      if (chars_all_valid(text + start, upto - start)) return at;
     }
   }
   text_chars kind = text_kind(text, len, start, memo);
   if (kind == text_chars::ascii && p->ascii != nullptr) return search_bytes(p->ascii.get(), text, len, start, range, regs);
   if (kind != text_chars::invalid || !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
-  size_t delta = mapped_copy(text, len, start, memo);  // offsets in scratch are those of text + delta
+  size_t delta = mapped_copy(text, len, start, p->shape.caret, memo);  // offsets in scratch are those of text + delta
   const mapped_text &m = scratch;
   size_t from = m.mapped(start + delta), limit = m.mapped(start + delta + range);
   ptrdiff_t at = search_bytes(p, m.bytes.data(), m.bytes.size(), from, limit - from, regs);
@@ -1021,7 +1027,7 @@ ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t p
     if (kind == text_chars::ascii && p->ascii != nullptr) {
       p = p->ascii.get();
     } else if (kind == text_chars::invalid && p->shape.invalid_chars) {
-      mapped_copy(text, len, pos, nullptr);
+      mapped_copy(text, len, pos, true, nullptr);
       mapped = true;
       t = m.bytes.data();
       n = m.bytes.size();

@@ -19,6 +19,7 @@ struct ere_shape {
   std::string required;       // a literal every match contains (may be empty)
   size_t key = 0;             // where in required the searches look first
   bool invalid_chars = false; // in character mode it may match a byte that is not part of a valid sequence
+  bool caret = false;         // it has a "^"
 };
 
 // Translate the ERE pattern[0..len) (any bytes) into the syntax handed to the
