@@ -302,6 +302,7 @@ node *do_sub(node *tree) {
   size_t pos = 0;
   size_t prev_end = SIZE_MAX;  // where the last match ended
   rx_registers regs;
+  rx_text_memo memo;
   bool literal = plain_literal(lease);
   if (literal)
     count = substitute_literal(out, text, len, lease.source, lease.length, repl->string,
@@ -319,7 +320,7 @@ node *do_sub(node *tree) {
     size_t base;
     if (!looks_back || pos == 0) {
       base = 0;
-      at = rx_search(p, text, len, pos, len - pos, &regs);
+      at = rx_search(p, text, len, pos, len - pos, &regs, &memo);
     } else if (out.used == 0) {
       // nothing stands before the offset in the new text: it starts here
       base = pos;

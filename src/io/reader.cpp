@@ -83,8 +83,9 @@ static bool find_separator(const long_separator &sep, const char *text, size_t l
     return true;
   }
   rx_registers regs;
+  rx_text_memo memo;
   while (from <= len) {
-    ptrdiff_t at = rx_search(sep.pattern, text, len, from, len - from, &regs);
+    ptrdiff_t at = rx_search(sep.pattern, text, len, from, len - from, &regs, &memo);
     if (at < 0) return false;
     if (regs.end[0] > at) {
       *s = static_cast<size_t>(at);
