@@ -48,6 +48,7 @@ struct dialect_rules {
   bool int_truncates;         // int() truncates toward zero (else rounds toward -inf)
   bool zero_divide_fatal;     // division and remainder by zero stop the run
   bool unary_plus_numeric;    // +x is a number
+  bool in_below_matches;      // "in" binds looser than comparisons and matches: 1 < 2 in a is (1 < 2) in a
   bool signed_number_tokens;  // "-2" after a blank or comma is one number token: -2^2 is 4, "x -1" a concatenation
   bool g_default_precision;   // %g without a precision is %.6g
   bool zero_precision_string; // %.0s writes nothing (else the whole string)
@@ -90,6 +91,7 @@ constexpr dialect_rules default_dialect{
     .int_truncates = false,
     .zero_divide_fatal = false,
     .unary_plus_numeric = false,
+    .in_below_matches = false,
     .signed_number_tokens = true,
     .g_default_precision = false,
     .zero_precision_string = false,
@@ -148,6 +150,7 @@ constexpr dialect_rules posix_dialect{
     .int_truncates = true,
     .zero_divide_fatal = true,
     .unary_plus_numeric = true,
+    .in_below_matches = true,
     .signed_number_tokens = false,
     .g_default_precision = true,
     .zero_precision_string = true,
