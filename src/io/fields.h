@@ -65,9 +65,10 @@ void fix_fields();
 // null) makes every character a field.  Stops after field number limit (numbering
 // continues after field_high unless limit is SPLIT_LIMIT_ALL); advances *cursor
 // and returns the number of the last field stored.  Once *cursor reaches the
-// end, every field of the text has been stored.
-size_t split_fields(size_t limit, const char **cursor, size_t len, const char *sep,
-                    field_store_fn store, node *array);
+// end, every field of the text has been stored.  origin is where the whole text
+// starts (*cursor when splitting from its start), for a "^" in the separator.
+size_t split_fields(size_t limit, const char *origin, const char **cursor, size_t len,
+                    const char *sep, field_store_fn store, node *array);
 
 // split_fields of the whole text with the compiled pattern p as separator
 // (a regex literal given to split), pieces numbered from 1.

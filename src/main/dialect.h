@@ -37,6 +37,7 @@ struct dialect_rules {
   bool newline_in_blanks;     // the default FS splits at newlines too
   bool paragraph_newline_fs;  // with RS = "", a newline always separates fields
   bool empty_fs_match_splits; // a regex FS splits at an empty match (else at non-empty ones only)
+  bool fs_anchors_at_record_start;  // "^" in a regex FS anchors at the start of the text split (else of each field)
   bool nf_rebuilds_record;    // assigning NF rebuilds $0
   bool record_split_by_current_fs;  // $0 = text splits with FS as it is now (else as at the last read)
   bool operand_escapes;       // operand assignments decode escapes; only name=... words assign
@@ -80,6 +81,7 @@ constexpr dialect_rules default_dialect{
     .newline_in_blanks = false,
     .paragraph_newline_fs = false,
     .empty_fs_match_splits = true,
+    .fs_anchors_at_record_start = false,
     .nf_rebuilds_record = false,
     .record_split_by_current_fs = false,
     .operand_escapes = false,
@@ -139,6 +141,7 @@ constexpr dialect_rules posix_dialect{
     .newline_in_blanks = true,
     .paragraph_newline_fs = true,
     .empty_fs_match_splits = false,
+    .fs_anchors_at_record_start = true,
     .nf_rebuilds_record = true,
     .record_split_by_current_fs = true,
     .operand_escapes = true,
