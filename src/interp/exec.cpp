@@ -8,6 +8,7 @@
 #include "interp/flow.h"
 #include "interp/interp.h"
 #include "io/input.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "parse/parse.h"
 #include "value/diag.h"
@@ -106,6 +107,7 @@ static int run_for_in(node *t) {
 
 static void run_exit(node *t) {
   exit_pending = true;
+  if (t->left == nullptr && rules.bare_exit_keeps_status) return;
   node *v = operand_value(t->left);
   double x = number_of(v);
   int64_t n = 0;

@@ -48,6 +48,7 @@ struct dialect_rules {
   bool rand_below_one;        // rand() never returns 1
   bool int_truncates;         // int() truncates toward zero (else rounds toward -inf)
   bool zero_divide_fatal;     // division and remainder by zero stop the run
+  bool bare_exit_keeps_status;  // exit without an expression keeps the status set before (else sets 0)
   bool unary_plus_numeric;    // +x is a number
   bool in_below_matches;      // "in" binds looser than comparisons and matches: 1 < 2 in a is (1 < 2) in a
   bool signed_number_tokens;  // "-2" after a blank or comma is one number token: -2^2 is 4, "x -1" a concatenation
@@ -92,6 +93,7 @@ constexpr dialect_rules default_dialect{
     .rand_below_one = false,
     .int_truncates = false,
     .zero_divide_fatal = false,
+    .bare_exit_keeps_status = false,
     .unary_plus_numeric = false,
     .in_below_matches = false,
     .signed_number_tokens = true,
@@ -152,6 +154,7 @@ constexpr dialect_rules posix_dialect{
     .rand_below_one = true,
     .int_truncates = true,
     .zero_divide_fatal = true,
+    .bare_exit_keeps_status = true,
     .unary_plus_numeric = true,
     .in_below_matches = true,
     .signed_number_tokens = false,

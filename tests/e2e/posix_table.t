@@ -184,6 +184,14 @@ stdout: "1\n2\nend\n"
 sh: "$YAWK" --posix 'BEGIN { exit 3 }'; echo "rc=$?"
 stdout: "rc=3\n"
 
+=== statements: exit without an expression keeps the status of an earlier exit expr; a later exit expr replaces it
+sh: "$YAWK" --posix 'BEGIN { exit 3 } END { exit }'; echo "rc=$?"; echo a | "$YAWK" --posix '{ exit 4 } END { print "end"; exit }'; echo "rc=$?"; "$YAWK" --posix 'BEGIN { exit 3 } END { exit 0 }'; echo "rc=$?"; "$YAWK" --posix 'BEGIN { exit }'; echo "rc=$?"
+stdout: "rc=3\nend\nrc=4\nrc=0\nrc=0\n"
+
+=== beside it, the default dialect's exit without an expression sets the status to 0
+sh: "$YAWK" 'BEGIN { exit 3 } END { exit }'; echo "rc=$?"
+stdout: "rc=0\n"
+
 === statements: exit in BEGIN skips the input and still runs END
 sh: echo x | "$YAWK" --posix 'BEGIN { print "b"; exit } { print "rule" } END { print "e" }'
 stdout: "b\ne\n"
