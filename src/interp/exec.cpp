@@ -205,8 +205,17 @@ static int run_rules(node *list) {
   long saved_calls = call_depth;
   size_t saved_base = frame_base, saved_size = frame_size, saved_frames = frame_stack.size();
   node *cell = list;
+  // between the rules of the outermost list no evaluation is under way
+  static int depth = 0;
+  struct depth_guard {
+    depth_guard() { depth++; }
+    ~depth_guard() {
+      if (--depth == 0) release_replaced_strings();
+    }
+  } outermost;
   try {
     while (cell != nullptr) {
+      if (depth == 1) release_replaced_strings();
       node *rule = cell;
       cell = nullptr;
       if (rule->kind == N_rule_chain) {

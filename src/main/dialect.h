@@ -33,6 +33,7 @@ struct dialect_rules {
   bool strnums;               // input that looks numeric compares and tests as a number
   bool exact_integers;        // integral numbers convert to strings exactly (up to 2^53)
   bool convfmt;               // CONVFMT converts numbers to strings, OFMT only for print
+  bool convfmt_follows_changes;  // a number's cached text is made again after CONVFMT changes (else kept)
   bool subscripts_are_strings;  // a subscript is its text (else numeric ones match by number)
   bool newline_in_blanks;     // the default FS splits at newlines too
   bool paragraph_newline_fs;  // with RS = "", a newline always separates fields
@@ -78,6 +79,7 @@ constexpr dialect_rules default_dialect{
     .strnums = false,
     .exact_integers = false,
     .convfmt = false,
+    .convfmt_follows_changes = false,
     .subscripts_are_strings = false,
     .newline_in_blanks = false,
     .paragraph_newline_fs = false,
@@ -139,6 +141,7 @@ constexpr dialect_rules posix_dialect{
     .strnums = true,
     .exact_integers = true,
     .convfmt = true,
+    .convfmt_follows_changes = true,
     .subscripts_are_strings = true,
     .newline_in_blanks = true,
     .paragraph_newline_fs = true,

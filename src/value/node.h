@@ -177,7 +177,15 @@ struct node {
   };
   uint16_t kind;
   uint8_t flags;
+  // N_value with a string made from its number: the generation of CONVFMT's
+  // text it was made under (see convert.cpp), CONV_STAMP_EXACT when no format
+  // took part, else CONV_STAMP_UNKNOWN
+  uint8_t conv_stamp;
 };
+static_assert(sizeof(node) == 40, "the stamp lives in what was padding");
+
+constexpr uint8_t CONV_STAMP_UNKNOWN = 0xff;
+constexpr uint8_t CONV_STAMP_EXACT = 0xfe;
 
 // the permanent value: number 0 and the empty string
 extern node *null_string_node;
