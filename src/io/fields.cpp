@@ -474,6 +474,20 @@ void keep_record_outside(const char *lo, size_t len) {
   kept_text = copy;
 }
 
+void keep_record_in_buffer(char *&buf, size_t len) {
+  if (buf == nullptr) return;
+  uintptr_t a = reinterpret_cast<uintptr_t>(buf), b = a + len;
+  auto inside = [a, b](const char *p) {
+    uintptr_t x = reinterpret_cast<uintptr_t>(p);
+    return x >= a && x <= b;
+  };
+  if (!(record_node != nullptr && inside(record_node->string)) && !inside(record_start)) return;
+  // every pointer into the block stays valid: the block is now the kept text
+  free(kept_text);
+  kept_text = buf;
+  buf = nullptr;
+}
+
 // --- splitting ---
 
 static bool fold_wanted() { return regex_fold_wanted(); }

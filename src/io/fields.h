@@ -86,4 +86,9 @@ ptrdiff_t re_split(const char *text, size_t len, const char *sep, rx_registers *
 // the record may still be in.
 void keep_record_outside(const char *lo, size_t len);
 
+// As keep_record_outside for a buffer about to be freed (buf, a malloc'd block
+// of len bytes): when the record lies in it, the record keeps the block itself
+// and buf becomes null, so that nothing is copied.
+void keep_record_in_buffer(char *&buf, size_t len);
+
 #endif

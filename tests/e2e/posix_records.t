@@ -128,3 +128,7 @@ stdout: "xxa\n2\n"
 === beside it, the default dialect's ^ in a regex FS anchors at the start of each field
 sh: echo 'xxaxbyx' | "$YAWK" -F '^x|y' '{ printf "%d", NF; for (i = 1; i <= NF; i++) printf " [%s]", $i; print "" }'
 stdout: "5 [] [] [axb] [] []\n"
+
+=== a long last record stays whole in END, also when the file it came from was closed
+sh: head -c 300000 /dev/zero | tr '\0' x > big; echo y >> big; echo a > small; "$YAWK" --posix 'END { print length($0), NF, substr($0, 299999) }' small big; "$YAWK" --posix '{ getline < "big"; close("big"); print length($0) } END { print length($0), substr($0, 300001) }' small
+stdout: "300001 1 xxy\n300001\n300001 y\n"
