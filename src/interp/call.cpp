@@ -56,10 +56,7 @@ static void bind_arguments(const char *name, node *args, const code *const *arg_
         v = arg_codes != nullptr ? arg_codes[i]->value(arg_codes[i]) : operand_value(expr);
       } catch (rule_transfer &) {
         // next or exit while binding: the holders bound so far go too
-        for (size_t j = 0; j < i; j++) {
-          pending_release = frame_stack[base + j].holder->held_value;
-          drop_ref();
-        }
+        for (size_t j = 0; j < i; j++) drop_ref(frame_stack[base + j].holder->held_value);
         frame_stack.resize(base);
         throw;
       }
@@ -83,8 +80,7 @@ static void dismantle(size_t base, size_t n) {
     } else if (!s.by_reference && h->array_table != nullptr) {
       array_discard(h);  // a local array: nothing reaches it after the call
     }
-    pending_release = h->held_value;
-    drop_ref();
+    drop_ref(h->held_value);
   }
   frame_stack.resize(base);
 }
