@@ -121,6 +121,7 @@ node *returned_value(node *v) {
     node *c = new_string(v->string, v->string_length);
     c->number = v->number;
     c->flags = static_cast<uint8_t>(c->flags | (v->flags & (F_NUMBER | F_CLASS)));
+    c->conv_stamp = v->conv_stamp;  // the same text, made under the same CONVFMT
     v = c;
   } else {
     v = new_number(v->number);

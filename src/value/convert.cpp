@@ -187,10 +187,8 @@ static const char *const digit_text[10] = {"0", "1", "2", "3", "4", "5", "6", "7
 
 // the current text of a format variable (OFMT, CONVFMT), or "%.6g" before the
 // variable exists
-static bool converting_format = false;
-
 static const char *format_text(node *var) {
-  bool &converting = converting_format;
+  static bool converting = false;
   if (var == nullptr || var->held_value == nullptr || converting) return "%.6g";
   // a number stored in the variable is itself converted under the default format
   converting = true;
@@ -203,13 +201,14 @@ static const char *ofmt_text() { return format_text(OFMT_var); }
 
 // CONVFMT's generation: a count of the changes of its text seen so far, taken
 // as the stamp of a conversion made now (CONV_STAMP_UNKNOWN once the count no
-// longer fits, or while CONVFMT's own value is being converted).
+// longer fits, or while CONVFMT holds a number: its text is not at hand).
 static uint32_t convfmt_generation = 0;
 static std::string convfmt_seen = "%.6g";
 
 static uint8_t convfmt_stamp() {
-  if (converting_format) return CONV_STAMP_UNKNOWN;
-  const char *fmt = format_text(CONVFMT_var);
+  node *v = CONVFMT_var != nullptr ? CONVFMT_var->held_value : nullptr;
+  if (v == nullptr || (v->flags & (F_STRING | F_NUMVAL)) != F_STRING) return CONV_STAMP_UNKNOWN;
+  const char *fmt = v->string;
   if (strcmp(fmt, convfmt_seen.c_str()) != 0) {
     convfmt_seen = fmt;
     convfmt_generation++;
@@ -388,6 +387,11 @@ static std::vector<char *> &replaced_strings = *new std::vector<char *>;
 void release_replaced_strings() {
   for (char *p : replaced_strings) free(p);
   replaced_strings.clear();
+}
+
+node *string_of_number(node *n) {
+  if (n->conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes) return refresh_conversion(n);
+  return n;
 }
 
 node *refresh_conversion(node *n) {

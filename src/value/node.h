@@ -177,9 +177,10 @@ struct node {
   };
   uint16_t kind;
   uint8_t flags;
-  // N_value with a string made from its number: the generation of CONVFMT's
-  // text it was made under (see convert.cpp), CONV_STAMP_EXACT when no format
-  // took part, else CONV_STAMP_UNKNOWN
+  // N_value with F_NUMVAL and a string, where the dialect has CONVFMT follow
+  // its changes: the generation of CONVFMT's text the string was made under
+  // (see convert.cpp), CONV_STAMP_EXACT when no format took part, or
+  // CONV_STAMP_UNKNOWN (as a new node has it).
   uint8_t conv_stamp;
 };
 static_assert(sizeof(node) == 40, "the stamp lives in what was padding");

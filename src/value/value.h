@@ -70,12 +70,14 @@ node *refresh_conversion(node *n);
 // evaluation is under way: between the rules of a list, and after it.
 void release_replaced_strings();
 
+// string_of for a number that has a string
+node *string_of_number(node *n);
+
 // The node with its string form current.
 inline node *string_of(node *n) {
   if (!(n->flags & F_STRING)) return force_string(n);
-  if ((n->flags & F_NUMVAL) && n->conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes)
-    return refresh_conversion(n);
-  return n;
+  if (!(n->flags & F_NUMVAL)) return n;
+  return string_of_number(n);
 }
 
 #endif
