@@ -160,6 +160,20 @@ static bool reusable(node *f) {
          (f->flags & (F_OWNED | F_TEMPORARY | F_PERMANENT | F_STRING)) == (F_OWNED | F_STRING);
 }
 
+node *take_spare_record() {
+  node *f = spare_fields[0];
+  spare_fields[0] = nullptr;
+  return f;
+}
+
+void give_back_spare_record(node *f) {
+  if (spare_fields[0] == nullptr) {
+    spare_fields[0] = f;
+    return;
+  }
+  drop_ref(f);
+}
+
 void install_record(const char *text, size_t len) {
   set_var_number(NF_var, -1);
   for (size_t i = 1; i <= field_high; i++) {
@@ -175,7 +189,13 @@ void install_record(const char *text, size_t len) {
   fields_dirty = false;
   if (record_from_input) {
     record_from_input = false;
-    if (field_table[0] != record_node) drop_ref(field_table[0]);
+    node *f = field_table[0];
+    if (f != record_node) {
+      if (spare_fields[0] == nullptr && reusable(f))
+        spare_fields[0] = f;  // what sub and gsub build the next new record text in
+      else
+        drop_ref(f);
+    }
     capture_fs();
     record_node->string = const_cast<char *>(text);
     record_node->string_length = len;
@@ -498,13 +518,13 @@ ptrdiff_t re_split(const char *text, size_t len, const char *sep, rx_registers *
 
 // rx_search of text[0..len) as a part of the text that starts at origin: where
 // the dialect says so "^" sees origin as the start, else text.  Offsets in the
-// result and in regs are relative to text.
+// result and in regs are relative to text.  memo serves the searches of one split.
 static ptrdiff_t search_part(rx_pattern *p, const char *origin, const char *text, size_t len,
-                             size_t start, rx_registers *regs) {
+                             size_t start, rx_registers *regs, rx_text_memo *memo) {
   if (!rules.fs_anchors_at_record_start || origin == text)
-    return rx_search(p, text, len, start, len - start, regs);
+    return rx_search(p, text, len, start, len - start, regs, memo);
   size_t off = static_cast<size_t>(text - origin);
-  ptrdiff_t pos = rx_search(p, origin, off + len, off + start, len - start, regs);
+  ptrdiff_t pos = rx_search(p, origin, off + len, off + start, len - start, regs, memo);
   if (pos < 0) return pos;
   regs->start[0] -= static_cast<ptrdiff_t>(off);
   regs->end[0] -= static_cast<ptrdiff_t>(off);
@@ -517,16 +537,16 @@ static ptrdiff_t search_part(rx_pattern *p, const char *origin, const char *text
 // such a separator splits between characters.  Where the dialect says so,
 // empty matches never separate.
 static bool next_separator(rx_pattern *p, const char *origin, const char *text, size_t len,
-                           rx_registers *regs) {
-  ptrdiff_t pos = search_part(p, origin, text, len, 0, regs);
+                           rx_registers *regs, rx_text_memo *memo) {
+  ptrdiff_t pos = search_part(p, origin, text, len, 0, regs, memo);
   while (!rules.empty_fs_match_splits && pos >= 0 && regs->end[0] == regs->start[0]) {
     size_t from = static_cast<size_t>(pos) + 1;
-    pos = from > len ? -1 : search_part(p, origin, text, len, from, regs);
+    pos = from > len ? -1 : search_part(p, origin, text, len, from, regs, memo);
   }
   while (pos >= 0 && regs->end[0] == regs->start[0]) {
     if (pos != 0) return static_cast<size_t>(pos) < len;
     if (len == 0) return false;
-    pos = search_part(p, origin, text, len, 1, regs);
+    pos = search_part(p, origin, text, len, 1, regs, memo);
   }
   return pos >= 0;
 }
@@ -534,7 +554,8 @@ static bool next_separator(rx_pattern *p, const char *origin, const char *text, 
 static size_t split_regex(size_t limit, const char *origin, const char *&scan, const char *end,
                           size_t count, rx_pattern *p, field_store_fn store, node *array) {
   rx_registers regs;
-  while (count < limit && next_separator(p, origin, scan, static_cast<size_t>(end - scan), &regs)) {
+  rx_text_memo memo;  // the text does not change while it is split
+  while (count < limit && next_separator(p, origin, scan, static_cast<size_t>(end - scan), &regs, &memo)) {
     store(++count, scan, static_cast<size_t>(regs.start[0]), array);
     scan += regs.end[0];
     if (scan == end) {
