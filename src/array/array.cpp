@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "array/table.h"
 #include "main/dialect.h"
@@ -44,39 +45,20 @@ node *concat_exp(node *subs) {
   node *first = string_of(operand_value(subs->left));
   if (subs->right == nullptr) return first;
 
-  size_t cap = first->string_length + 64, len = 0;
-  char *buf = static_cast<char *>(alloc_or_die(cap, "concat_exp"));
-  auto append = [&](const char *s, size_t n) {
-    if (len + n + 1 > cap) {
-      while (len + n + 1 > cap) cap *= 2;
-      buf = static_cast<char *>(realloc_or_die(buf, cap, "concat_exp"));
-    }
-    memcpy(buf + len, s, n);
-    len += n;
-  };
-  append(first->string, first->string_length);
+  // the parts join in a string of our own, so that a next or exit in a
+  // function a part calls leaves nothing behind; SUBSEP is read once, as a
+  // part that assigns it must not pull the text away
+  std::string joined(first->string, first->string_length);
   release_temp(first);
-  // SUBSEP is read once; a part that assigns it must not pull the text away
   node *sep_value = string_of(SUBSEP_var->held_value);
-  char *sep = static_cast<char *>(alloc_or_die(sep_value->string_length + 1, "concat_exp"));
-  size_t sep_len = sep_value->string_length;
-  memcpy(sep, sep_value->string, sep_len);
-  try {
-    for (node *cell = subs->right; cell != nullptr; cell = cell->right) {
-      node *v = string_of(operand_value(cell->left));
-      append(sep, sep_len);
-      append(v->string, v->string_length);
-      release_temp(v);
-    }
-  } catch (rule_transfer &) {  // next or exit in a function a part called
-    free(sep);
-    free(buf);
-    throw;
+  const std::string sep(sep_value->string, sep_value->string_length);
+  for (node *cell = subs->right; cell != nullptr; cell = cell->right) {
+    node *v = string_of(operand_value(cell->left));
+    joined += sep;
+    joined.append(v->string, v->string_length);
+    release_temp(v);
   }
-  free(sep);
-  node *result = temp_string(buf, len);
-  free(buf);
-  return result;
+  return temp_string(joined.data(), joined.size());
 }
 
 node **assoc_lookup(node *array, node *subscript) {

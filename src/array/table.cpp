@@ -511,14 +511,12 @@ static elem_id id_of(assoc_table *t, const element *e) {
 static void element_release(elem_id id) {
   element *e = element_at(id);
   if (e->key_kind == KEY_OTHER) {
-    pending_release = e->extra->subscript;
-    drop_ref();
+    drop_ref(e->extra->subscript);
     free(e->extra);
   } else if (e->long_key) {
     free(e->long_bytes);
   }
-  pending_release = e->value;
-  drop_ref();
+  drop_ref(e->value);
   element_free(id);
 }
 

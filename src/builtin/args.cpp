@@ -21,35 +21,6 @@ static node *record_value() {
   return *field_slot(0, false);
 }
 
-bool harmless_operand(node *expr) {
-  if (expr == nullptr) return true;
-  switch (expr->kind) {
-    case N_value:
-    case N_variable:
-    case N_array_variable:
-    case N_param:
-    case N_regex_const:
-      return true;
-    case N_field_ref: {
-      // reading $0 may rebuild it and release the old record value
-      node *index = expr->left;
-      return index != nullptr && index->kind == N_value && (index->flags & F_NUMBER) &&
-             index->number >= 1;
-    }
-    case N_element_ref: {
-      node *sub = expr->right;
-      if (sub != nullptr && sub->kind == N_expr_chain) {
-        if (sub->right != nullptr) return false;
-        sub = sub->left;
-      }
-      return sub == nullptr || sub->kind == N_value || sub->kind == N_variable ||
-             sub->kind == N_param;
-    }
-    default:
-      return false;
-  }
-}
-
 node *secure_value(node *v) {
   if ((v->flags & F_TEMPORARY) || v == null_string_node) return v;
   node *c = newnode(N_value);
@@ -71,7 +42,7 @@ node *secure_value(node *v) {
 
 // keep an earlier argument alive across the evaluation of a later one
 static void guard(node **slot, node *earlier_expr, node *later_expr) {
-  if (earlier_expr != nullptr && earlier_expr->kind != N_value && !harmless_operand(later_expr))
+  if (earlier_expr != nullptr && earlier_expr->kind != N_value && !reads_only(later_expr))
     *slot = secure_value(*slot);
 }
 

@@ -68,9 +68,6 @@ int fetch_split_args(node *list, node **a, node **b, node **c);
 
 // The value of one operand expression (absent: null_string_node; a value node: itself).
 node *eval_operand(node *expr);
-// True when evaluating expr can release no value that is held elsewhere
-// (constants, plain variables and parameters, fields other than $0 by constant number).
-bool harmless_operand(node *expr);
 // v itself when it is a temporary, else a private temporary copy of it
 // (number, string and flags), which no store elsewhere can release.
 node *secure_value(node *v);

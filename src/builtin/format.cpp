@@ -680,7 +680,7 @@ void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *si
   if (args != nullptr && args->left != nullptr && args->left->kind != N_value) {
     // an argument's evaluation must not pull the format away from under the scan
     for (node *cell = rest; cell != nullptr; cell = cell->right) {
-      if (!harmless_operand(cell->left)) {
+      if (!reads_only(cell->left)) {
         format = secure_value(format);
         break;
       }

@@ -105,12 +105,9 @@ node *do_substr(node *args) {
 
 // store piece n of a split as the string element n of the array
 static void split_store(size_t n, const char *text, size_t len, node *array) {
-  node **slot = assoc_lookup(array, temp_number(static_cast<double>(n)));
-  node *old = *slot;
-  *slot = new_string(text, len);
-  (*slot)->flags |= F_STRNUM;
-  pending_release = old;
-  drop_ref();
+  node *v = new_string(text, len);
+  v->flags |= F_STRNUM;
+  replace_value(assoc_lookup(array, temp_number(static_cast<double>(n))), v);
 }
 
 // an array clear could release the value an expression returned

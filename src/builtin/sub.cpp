@@ -53,16 +53,13 @@ struct pattern_guard {
 
 // RSTART and RLENGTH are stored as numbers, dropping any string form
 static void set_number_var(node *var, double x) {
-  node **slot = &var->held_value;
-  pending_release = *slot;
-  store_number(slot, x);
-  drop_ref();
+  store_number(&var->held_value, x);
 }
 
 node *match_builtin(node *tree) {
   node *s = eval_operand(tree->left);
   string_of(s);
-  if (tree->left != nullptr && tree->left->kind != N_value && !harmless_operand(tree->right))
+  if (tree->left != nullptr && tree->left->kind != N_value && !reads_only(tree->right))
     s = secure_value(s);
   match_pattern lease;
   lease.dynamic = false;
@@ -232,7 +229,7 @@ node *do_sub(node *tree) {
   string_of(repl);
   // resolving the target must not release the replacement under us
   if (repl_expr != nullptr && repl_expr->kind != N_value &&
-      (explicit_target ? !harmless_operand(target_expr) : !record_text_current))
+      (explicit_target ? !reads_only(target_expr) : !record_text_current))
     repl = secure_value(repl);
 
   long field = -1;
@@ -244,7 +241,6 @@ node *do_sub(node *tree) {
   } else {
     try {
       slot = target_expr != nullptr ? get_lvalue(target_expr, true, &field) : nullptr;
-      pending_release = nullptr;
       if (slot == nullptr) {
         unassignable = eval_operand(target_expr);
         slot = &unassignable;
@@ -342,8 +338,7 @@ node *do_sub(node *tree) {
       copy->number = 0;
       copy->flags = F_OWNED | F_STRING;
       *slot = copy;
-      pending_release = target;
-      drop_ref();
+      drop_ref(target);
       target = copy;
     } else {
       free(target->string);

@@ -72,10 +72,7 @@ static void bind_number(frame_slot &s, double x) {
 // what a slot holds goes with its frame
 static inline void release_slot(frame_slot &s) {
   node *v = s.storage.held_value;
-  if (v != &s.number) {
-    pending_release = v;
-    drop_ref();
-  }
+  if (v != &s.number) drop_ref(v);
   if (s.number.flags & F_STRING) free(s.number.string);
 }
 

@@ -82,27 +82,15 @@ static double param_number(const code *c) { return number_of(param_slot_holder(c
 
 // --- arithmetic ---
 
-// the second operand's value while the first is kept (see operand_after)
-static node *code_after(const code *b, node *held, node *first) {
-  try {
-    return b->value(b);
-  } catch (rule_transfer &) {
-    let_go(held, first);
-    throw;
-  }
-}
-
 static double arith(const code *c) {
   const code *a = c->a, *b = c->b;
   if (c->early) {
     double x = a->number(a);
     return arithmetic(c->op, x, b->number(b));
   }
-  node *l = a->value(a);
-  node *held = c->hold ? claim(l) : nullptr;
-  node *r = code_after(b, held, l);
-  double x = number_of(held ? held : l), y = number_of(r);
-  let_go(held, l);
+  kept_operand l(a->value(a), c->hold);
+  node *r = b->value(b);
+  double x = number_of(l.value), y = number_of(r);
   release_temp(r);
   return arithmetic(c->op, x, y);
 }
@@ -186,11 +174,9 @@ static int compare_truth(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   const code *a = c->a, *b = c->b;
-  node *l = a->value(a);
-  node *held = c->hold ? claim(l) : nullptr;
-  node *r = code_after(b, held, l);
-  int d = compare_values(held ? held : l, r);
-  let_go(held, l);
+  kept_operand l(a->value(a), c->hold);
+  node *r = b->value(b);
+  int d = compare_values(l.value, r);
   release_temp(r);
   return comparison_holds(c->op, d);
 }
@@ -275,13 +261,9 @@ static double conditional_number(const code *c) {
 static node *concat_pair_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  node *l = string_of(c->a->value(c->a));
-  node *held = c->hold ? claim(l) : nullptr;
-  node *r = code_after(c->b, held, l);
-  if (held == nullptr) return concatenate(l, r);
-  node *joined = concatenate(held, r);
-  let_go(held, l);
-  return joined;
+  kept_operand l(string_of(c->a->value(c->a)), c->hold);
+  node *r = c->b->value(c->b);
+  return l.claimed != nullptr ? concatenate(l.value, r) : concatenate(l.hand_on(), r);
 }
 
 constexpr size_t CHAIN_MAX = 16;
@@ -373,18 +355,9 @@ static int member_truth(const code *c) {
 static node *element_store_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  node *v = dupnode(c->b->value(c->b));
-  node **slot;
-  try {
-    slot = element_slot(c->a);
-  } catch (rule_transfer &) {
-    pending_release = v;
-    drop_ref();
-    throw;
-  }
-  pending_release = *slot;
-  *slot = v;
-  drop_ref();
+  owned_claim v(dupnode(c->b->value(c->b)));
+  node **slot = element_slot(c->a);
+  replace_value(slot, v.hand_on());
   return *slot;
 }
 
@@ -397,16 +370,10 @@ static int shape_of(const code *x) {
   return ANY;
 }
 
-// the slot of the target, as get_lvalue leaves it
+// the slot of the target, as get_lvalue gives it
 static node **target_slot(const code *c) {
-  pending_release = nullptr;
-  if (c->a != nullptr) {  // an element
-    node **slot = element_slot(c->a);
-    pending_release = *slot;
-    return slot;
-  }
+  if (c->a != nullptr) return element_slot(c->a);  // an element
   node *h = c->sym != nullptr ? c->sym : param_slot_holder(c);
-  pending_release = h->held_value;
   return &h->held_value;
 }
 
@@ -415,8 +382,7 @@ static node *store_value(const code *c) {
   set_position(c->tree);
   node *v = dupnode(c->b->value(c->b));
   node **slot = target_slot(c);
-  *slot = v;
-  drop_ref();
+  replace_value(slot, v);
   return *slot;
 }
 
@@ -435,14 +401,11 @@ static node *update(const code *c, bool want_old) {
       default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
     }
     v = *slot;  // the right side may have stored into the target
-    pending_release = v;
     if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
       v->number = x;
       v->ref_count = 0;
-      pending_release = nullptr;
     } else {
       store_number(slot, x);
-      drop_ref();
     }
     if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
     return *slot;
@@ -455,9 +418,7 @@ static node *update(const code *c, bool want_old) {
     case N_post_dec: x = old - 1; break;
     default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
   }
-  pending_release = *slot;
   store_number(slot, x);
-  drop_ref();
   if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
   return *slot;
 }

@@ -23,9 +23,10 @@
 /*
 ** Values that belong to somebody else (a variable's value, a field) are handed
 ** out without a copy.  When such a value must survive the evaluation of a
-** second operand that might replace it (x (x = 1), $0 (getline)), it is held
-** with dupnode first and dropped afterwards; operands that only read (see
-** reads_only) need no hold.
+** later operand that might replace it (x (x = 1), $0 (getline)), it is held
+** first (claim, or secure_value for the built-ins) and dropped afterwards.
+** reads_only is the one rule that says which later operands need no hold; the
+** evaluator, the compiler and the built-ins all ask it.
 */
 
 static bool plain_leaf(const node *t) {
@@ -33,9 +34,10 @@ static bool plain_leaf(const node *t) {
          t->kind == N_array_variable || t->kind == N_param;
 }
 
-// true when evaluating t stores nothing and releases no value held elsewhere
 bool reads_only(const node *t) {
   if (plain_leaf(t)) return true;
+  // matching a regex constant against $0 reads the record; it stores nothing
+  if (t->kind == N_regex_const) return true;
   if (t->kind == N_field_ref) {
     // reading $0 after a field store rebuilds it and releases the old record
     const node *n = t->left;
@@ -49,34 +51,6 @@ bool reads_only(const node *t) {
     return true;
   }
   return false;
-}
-
-// A claim on v that keeps it alive across another evaluation, or null when
-// v needs none (a temporary of our own, or the permanent empty value).
-node *claim(node *v) {
-  if ((v->flags & F_TEMPORARY) || v == null_string_node) return nullptr;
-  return dupnode(v);
-}
-
-// Done with v: drop the claim taken on it, or release v itself.
-void let_go(node *claimed, node *v) {
-  if (claimed != nullptr) {
-    pending_release = claimed;
-    drop_ref();
-  } else {
-    release_temp(v);
-  }
-}
-
-// The second operand, evaluated while the first is kept.  A next or exit in a
-// function it calls leaves by exception; the first is let go on the way out.
-node *operand_after(node *expr, node *held, node *first) {
-  try {
-    return operand_value(expr);
-  } catch (rule_transfer &) {
-    let_go(held, first);
-    throw;
-  }
 }
 
 static double remainder_of(double a, double b) {
@@ -156,11 +130,9 @@ bool comparison_holds(int kind, int c) {
 
 // the result of a comparison node, without making a value for it
 static bool compare_node(node *t) {
-  node *l = operand_value(t->left);
-  node *held = reads_only(t->right) ? nullptr : claim(l);
-  node *r = operand_after(t->right, held, l);
-  int c = compare_values(held ? held : l, r);
-  let_go(held, l);
+  kept_operand l(operand_value(t->left), !reads_only(t->right));
+  node *r = operand_value(t->right);
+  int c = compare_values(l.value, r);
   release_temp(r);
   return comparison_holds(t->kind, c);
 }
@@ -194,46 +166,38 @@ node *concatenate(node *l, node *r) {
 }
 
 static node *binary(node *t) {
-  node *l = operand_value(t->left);
+  node *first = operand_value(t->left);
   // the string form is cached in the left value itself, held or not
-  if (t->kind == N_concatenate) string_of(l);
-  node *held = reads_only(t->right) ? nullptr : claim(l);
-  node *r = operand_after(t->right, held, l);
+  if (t->kind == N_concatenate) string_of(first);
+  kept_operand l(first, !reads_only(t->right));
+  node *r = operand_value(t->right);
   if (t->kind == N_concatenate) {
-    if (held == nullptr) return concatenate(l, r);
-    node *c = concatenate(held, r);  // held is no temporary: the result is a new node
-    let_go(held, l);
-    return c;
+    // a claim is no temporary: joining it makes a new node and the claim goes after
+    return l.claimed != nullptr ? concatenate(l.value, r) : concatenate(l.hand_on(), r);
   }
   if (t->kind >= N_cmp_eq && t->kind <= N_cmp_ge) {
-    int c = compare_values(held ? held : l, r);
-    let_go(held, l);
+    int c = compare_values(l.value, r);
     release_temp(r);
     return temp_number(comparison_holds(t->kind, c));
   }
-  double a = number_of(held ? held : l), b = number_of(r);
-  let_go(held, l);
+  double a = number_of(l.value), b = number_of(r);
   release_temp(r);
   return temp_number(arithmetic(t->kind, a, b));
 }
 
 static bool regex_matches(node *t) {
-  node *l = string_of(operand_value(t->left));
   node *re = t->right;
-  node *held = nullptr;
+  kept_operand l(string_of(operand_value(t->left)), !reads_only(re));
+  node *s = l.value;
   bool found;
   if (re->kind == N_regex_const) {
-    rx_pattern *p = constant_pattern(re);
-    found = rx_test(p, l->string, l->string_length);
+    found = rx_test(constant_pattern(re), s->string, s->string_length);
   } else {
-    if (!reads_only(re)) held = claim(l);
     regex_lease lease;
-    lease_pattern(operand_after(re, held, l), lease);
-    node *s = held ? held : l;
+    lease_pattern(operand_value(re), lease);
     found = rx_test(lease.pattern, s->string, s->string_length);
     return_pattern(lease);
   }
-  let_go(held, l);
   return found == (t->kind == N_regex_match);
 }
 
@@ -422,7 +386,6 @@ static node *append_in_place(node *t) {
   if (v->string == nullptr) return nullptr;
   append_terms(v, chain, first);
   v->flags = (v->flags & ~(F_NUMBER | F_CLASS)) | F_STRING;
-  pending_release = nullptr;
   return v;
 }
 
@@ -430,19 +393,11 @@ static node *assign(node *t) {
   if (node *appended = append_in_place(t)) return appended;
   // the value is held before the target is resolved: resolving may evaluate
   // subscripts that change the variable the value came from
-  node *v = dupnode(operand_value(t->right));
-  node **slot;
+  owned_claim v(dupnode(operand_value(t->right)));
   long target_field;
-  try {
-    slot = get_lvalue(t->left, true, &target_field);
-  } catch (rule_transfer &) {
-    pending_release = v;
-    drop_ref();
-    throw;
-  }
+  node **slot = get_lvalue(t->left, true, &target_field);
   if (slot == nullptr) BAIL_OUT();
-  *slot = v;
-  drop_ref();
+  replace_value(slot, v.hand_on());
   if (target_field == 0) resplit_record();
   return *slot;
 }
@@ -453,15 +408,15 @@ static node *update(node *t, bool want_old = true) {
   // a right operand that can store or release may also delete the element
   // or move the field table: the slot is looked up again after it
   bool again = !increment && !reads_only(t->right);
-  node *array = nullptr, *sub = nullptr;
+  node *array = nullptr;
+  owned_claim sub(nullptr);  // the subscript, ours until the store is done
   node **slot;
   long target_field = -1;
   uint64_t deletions = array_deletions;
   if (again && target->kind == N_element_ref) {
     array = target->left;
-    sub = dupnode(concat_exp(target->right));  // ours until the store is done
-    slot = assoc_lookup(array, sub);
-    pending_release = nullptr;
+    sub.n = dupnode(concat_exp(target->right));
+    slot = assoc_lookup(array, sub.n);
   } else {
     slot = get_lvalue(target, true, &target_field);
     if (slot == nullptr) BAIL_OUT();
@@ -473,25 +428,19 @@ static node *update(node *t, bool want_old = true) {
     case N_pre_dec:
     case N_post_dec: x = old - 1; break;
     default: {
-      node *r = sub != nullptr ? operand_after(t->right, sub, nullptr) : operand_value(t->right);
+      node *r = operand_value(t->right);
       double b = number_of(r);
       release_temp(r);
       x = arithmetic(t->kind, old, b);
-      if (sub != nullptr && deletions != array_deletions) slot = assoc_lookup(array, sub);
+      if (sub.n != nullptr && deletions != array_deletions) slot = assoc_lookup(array, sub.n);
       // even reading a higher field can grow (and so move) the field table
       if (target_field >= 0) slot = field_slot(static_cast<size_t>(target_field), true);
       break;
     }
   }
-  pending_release = *slot;
   store_number(slot, x);
-  drop_ref();
   if (target_field == 0) resplit_record();
   node *result = *slot;
-  if (sub != nullptr) {
-    pending_release = sub;
-    drop_ref();
-  }
   if (want_old && (t->kind == N_post_inc || t->kind == N_post_dec)) return temp_number(old);
   return result;
 }

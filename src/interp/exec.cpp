@@ -82,16 +82,12 @@ static int run_for_in(node *t) {
   for_header *h = t->right->header;
   long target_field;
   node **slot = get_lvalue(h->init, true, &target_field);
-  pending_release = nullptr;
   if (slot == nullptr) BAIL_OUT();
   int result = FLOW_NORMAL;
   loop_depth++;
   scan_guard guard{assoc_scan(h->incr)};
   while (guard.scan != nullptr) {
-    node *v = dupnode(current_subscript(guard.scan));
-    pending_release = *slot;
-    *slot = v;
-    drop_ref();
+    replace_value(slot, dupnode(current_subscript(guard.scan)));
     if (target_field == 0) resplit_record();
     int f = exec_flow(t->left);
     if (f != FLOW_NORMAL && f != FLOW_CONTINUE) {

@@ -98,16 +98,34 @@ long field_number(node *expr);
 
 // Pieces of the tree evaluator that the compiled form shares.
 
-// true when evaluating t stores nothing and releases no value held elsewhere
-bool reads_only(const node *t);
-// A claim on v that keeps it alive across another evaluation, or null when v
-// needs none (a temporary of our own, or the permanent empty value).
-node *claim(node *v);
-// Done with v: drop the claim taken on it, or release v itself.
-void let_go(node *claimed, node *v);
-// The second operand, evaluated while the first is kept; on a next or exit
-// in a function it calls the first is let go on the way out.
-node *operand_after(node *expr, node *held, node *first);
+// An earlier operand's value, kept while later operands are evaluated.  With
+// hold (the later ones may change it: see reads_only) a claim keeps it alive;
+// a temporary of our own or the permanent empty value needs none.  Leaving
+// the scope, by return or by the exception of a next or exit, drops the claim,
+// or releases the value when it is a temporary.
+struct kept_operand {
+  node *value;    // the value to read
+  node *claimed;  // the claim taken (then value), or null
+  kept_operand(node *v, bool hold)
+      : value(v),
+        claimed(hold && !(v->flags & F_TEMPORARY) && v != null_string_node ? dupnode(v) : nullptr) {
+    if (claimed != nullptr) value = claimed;
+  }
+  kept_operand(const kept_operand &) = delete;
+  kept_operand &operator=(const kept_operand &) = delete;
+  ~kept_operand() {
+    if (claimed != nullptr)
+      drop_ref(claimed);
+    else
+      release_temp(value);
+  }
+  // the value, now the caller's to release (only without a claim)
+  node *hand_on() {
+    node *v = value;
+    value = null_string_node;
+    return v;
+  }
+};
 // The result of an arithmetic operator kind (or its compound store) on a and b.
 double arithmetic(int kind, double a, double b);
 // Whether a comparison kind holds for compare_values' answer c.

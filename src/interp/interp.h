@@ -27,6 +27,13 @@ inline node *operand_value(node *expr) {
   return expr->kind == N_value ? expr : tree_eval(expr);
 }
 
+// True when evaluating t stores nothing and releases no value held elsewhere
+// (constants, plain variables and parameters, regex constants, fields other
+// than $0 by constant number, elements by plain subscripts), so that a value
+// taken from an earlier operand needs no hold while t is evaluated.  The one
+// rule for that question.
+bool reads_only(const node *t);
+
 // The truth of a tree (null is true: an absent condition); 1 or 0.
 int truth_of(node *tree);
 
@@ -36,8 +43,8 @@ int compare_values(node *a, node *b);
 // The address of the value slot a target names (a variable, parameter,
 // field or element; created when missing), or null for a non-target.  With
 // field not null, *field gets the field number of a field target, -1 for
-// any other.  The old
-// value is left in pending_release for the drop_ref after the store.  NF
+// any other.  The slot still holds the old value: a store drops it (see
+// replace_value).  NF
 // while -1 splits the record first; a field number below 0 is fatal
 // "attempt to access field %ld"; a function's name is fatal "`%s' is a
 // function, assignment is not allowed".

@@ -29,7 +29,6 @@ long field_number(node *expr) {
 }
 
 node **get_lvalue(node *t, bool assign, long *field) {
-  pending_release = nullptr;
   if (field != nullptr) *field = -1;
   switch (t->kind) {
     case N_variable:
@@ -37,25 +36,18 @@ node **get_lvalue(node *t, bool assign, long *field) {
       if (t == NF_var && number_of(t->held_value) == -1) field_slot(FIELD_LIMIT_ALL, assign);
       if (t == NF_var && assign && rules.nf_rebuilds_record) fields_follow_nf();
       if (csv_mode && (t == FS_var || t == RS_var)) csv_separator_assigned(t == FS_var);
-      pending_release = t->held_value;
       return &t->held_value;
-    case N_param: {
-      node *h = param_holder(t);
-      pending_release = h->held_value;
-      return &h->held_value;
-    }
+    case N_param:
+      return &param_holder(t)->held_value;
     case N_field_ref: {
       long n = field_number(t->left);
       node **slot = field_slot(static_cast<size_t>(n), assign);
       if (field != nullptr) *field = n;
-      pending_release = *slot;
       return slot;
     }
     case N_element_ref: {
       node *sub = concat_exp(t->right);
-      node **slot = assoc_lookup(t->left, sub);
-      pending_release = *slot;
-      return slot;
+      return assoc_lookup(t->left, sub);
     }
     case N_function_def:
       fatal_error("`%s' is a function, assignment is not allowed", t->var_name);

@@ -35,10 +35,7 @@ static node *input_string(const char *text) {
 
 // store value (owned, taken over) as the element subscript of array
 static void put_element(node *array, node *subscript, node *value) {
-  node **slot = assoc_lookup(array, subscript);
-  pending_release = *slot;
-  *slot = value;
-  drop_ref();
+  replace_value(assoc_lookup(array, subscript), value);
 }
 
 // The scalar special variables with their initial values: installation and

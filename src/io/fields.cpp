@@ -82,11 +82,7 @@ static void set_var_number(node *var, double x) {
     v->number = x;
     return;
   }
-  node *saved = pending_release;
-  pending_release = var->held_value;
   store_number(&var->held_value, x);
-  drop_ref();
-  pending_release = saved;
 }
 
 void init_fields() {
@@ -142,10 +138,7 @@ static void capture_fs() {
     with_newline += "|\n";
     fs = with_newline.c_str();
   }
-  node *saved = pending_release;
-  pending_release = fs_held;
-  drop_ref();
-  pending_release = saved;
+  drop_ref(fs_held);
   fs_held = (v->flags & (F_OWNED | F_STRING | F_TEMPORARY)) == (F_OWNED | F_STRING) ? dupnode(v) : nullptr;
   if (fs == nullptr) {
     record_fs = nullptr;
@@ -169,28 +162,20 @@ static bool reusable(node *f) {
 
 void install_record(const char *text, size_t len) {
   set_var_number(NF_var, -1);
-  node *saved = pending_release;
   for (size_t i = 1; i <= field_high; i++) {
     node *f = field_table[i];
     if (f == nullptr) continue;
-    if (spare_fields[i] == nullptr && reusable(f)) {
+    if (spare_fields[i] == nullptr && reusable(f))
       spare_fields[i] = f;
-    } else {
-      pending_release = f;
-      drop_ref();
-    }
+    else
+      drop_ref(f);
   }
-  pending_release = saved;
   field_high = 0;
   record_text_current = 1;
   fields_dirty = false;
   if (record_from_input) {
     record_from_input = false;
-    if (field_table[0] != record_node) {
-      pending_release = field_table[0];
-      drop_ref();
-      pending_release = saved;
-    }
+    if (field_table[0] != record_node) drop_ref(field_table[0]);
     capture_fs();
     record_node->string = const_cast<char *>(text);
     record_node->string_length = len;
@@ -359,11 +344,7 @@ void fix_fields() {
   value->string_length = total;
   value->ref_count = 1;
   value->flags = F_OWNED | F_STRING | F_STRNUM;
-  node *saved = pending_release;
-  pending_release = field_table[0];
-  field_table[0] = value;
-  drop_ref();
-  pending_release = saved;
+  replace_value(&field_table[0], value);
   // remember the OFS it was joined with
   free(rebuilt_ofs);
   rebuilt_ofs = static_cast<char *>(alloc_or_die(ofs->string_length + 1, "fix_fields"));
@@ -390,12 +371,7 @@ static void apply_nf() {
   if (n > field_high) {
     set_field(n, empty_text, 0, nullptr);
   } else {
-    node *saved = pending_release;
-    for (size_t i = n + 1; i <= field_high; i++) {
-      pending_release = field_table[i];
-      drop_ref();
-    }
-    pending_release = saved;
+    for (size_t i = n + 1; i <= field_high; i++) drop_ref(field_table[i]);
     field_high = n;
   }
   set_var_number(NF_var, static_cast<double>(n));

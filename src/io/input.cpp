@@ -47,13 +47,14 @@ static void assign_operand(const char *text, const char *eq) {
   free(name);
   node **slot = get_lvalue(var, true);
   const char *value = eq + 1;
+  node *v;
   if (rules.operand_escapes) {
-    *slot = assignment_value(value);
+    v = assignment_value(value);
   } else {
-    *slot = new_string(value, strlen(value));
-    (*slot)->flags |= F_STRNUM;
+    v = new_string(value, strlen(value));
+    v->flags |= F_STRNUM;
   }
-  drop_ref();
+  replace_value(slot, v);
 }
 
 node *assignment_value(const char *text) {
@@ -85,9 +86,7 @@ static void count_in(node *var) {
     v->number += 1;
     return;
   }
-  pending_release = v;
   store_number(&var->held_value, number_of(v) + 1);
-  drop_ref();
 }
 
 static void count_record() {
@@ -129,12 +128,8 @@ inbuf *nextfile() {
     }
     node *name = new_string(text, arg->string_length);
     name->flags |= F_STRNUM;
-    pending_release = FILENAME_var->held_value;
-    FILENAME_var->held_value = name;
-    drop_ref();
-    pending_release = FNR_var->held_value;
+    replace_value(&FILENAME_var->held_value, name);
     store_number(&FNR_var->held_value, 0);
-    drop_ref();
     break;
   }
   if (fd == -1 && file_operands_seen == 0) {
@@ -222,7 +217,6 @@ node *getline_op(node *tree) {
   } else {
     long target_field;
     node **slot = get_lvalue(tree->left, true, &target_field);
-    pending_release = nullptr;
     // resolving the variable may have run a function that closed the input
     // (close(), or a plain getline that moved the main input on)
     if (tree->right != nullptr)
@@ -242,11 +236,9 @@ node *getline_op(node *tree) {
       result = temp_number(0);
     } else {
       if (suppress_record_count != 1) count_record();
-      node *old = *slot;
-      *slot = new_string(text, static_cast<size_t>(len));
-      (*slot)->flags |= F_STRNUM;
-      pending_release = old;
-      drop_ref();
+      node *v = new_string(text, static_cast<size_t>(len));
+      v->flags |= F_STRNUM;
+      replace_value(slot, v);
       if (target_field == 0) install_record((*slot)->string, (*slot)->string_length);
       result = temp_number(1);
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -114,9 +115,7 @@ static void make_assignment(const early_assignment &a) {
     var = variable_node(a.name.c_str());
   }
   node *value = assignment_value(text);
-  node **slot = get_lvalue(var, true);
-  *slot = value;
-  drop_ref();
+  replace_value(get_lvalue(var, true), value);
 }
 
 // the program copy's name while a signal must remove it, else -1
@@ -226,7 +225,13 @@ static void catch_ending_signals() {
   }
 }
 
+// memory a container of ours cannot get is reported as any allocation is
+[[noreturn]] static void out_of_memory() {
+  fatal_error("%s: %s: can't allocate memory (%s)", "new", "var", strerror(ENOMEM));
+}
+
 [[noreturn]] static void run(int argc, char **argv) {
+  std::set_new_handler(out_of_memory);
   plug_standard_descriptors();
   catch_ending_signals();
   invocation_name = argv[0];
@@ -272,16 +277,12 @@ static void catch_ending_signals() {
   choose_dialect(awk_name, posix);
   choose_char_mode();
   if (!rules.filename_in_begin) {
-    node **slot = get_lvalue(FILENAME_var, true);
-    *slot = null_string_node;
-    drop_ref();
+    replace_value(get_lvalue(FILENAME_var, true), null_string_node);
   }
   if (rules.convfmt) CONVFMT_var = install_var("CONVFMT", new_string("%.6g", 4));
   // where IGNORECASE means nothing it is a name like any other, uninitialized
   if (!rules.preset_ignorecase) {
-    node **slot = get_lvalue(IGNORECASE_var, true);
-    *slot = null_string_node;
-    drop_ref();
+    replace_value(get_lvalue(IGNORECASE_var, true), null_string_node);
     IGNORECASE_var = nullptr;
   }
   if (last_program_file == -1) {

@@ -371,13 +371,13 @@ void store_number(node **slot, double x) {
   node *old = *slot;
   if (old == null_string_node) {
     *slot = new_number(x);
-    pending_release = nullptr;
     return;
   }
   // a shared value, or one whose string is not its own (the record text of
   // $0), is left as it is: the slot gets a number of its own
   if ((old->ref_count > 1 && (old->flags & F_STRING)) || !(old->flags & (F_OWNED | F_TEMPORARY))) {
     *slot = new_number(x);
+    drop_ref(old);
     return;
   }
   if ((old->flags & F_STRING) && (old->flags & (F_OWNED | F_TEMPORARY))) free(old->string);
@@ -385,5 +385,4 @@ void store_number(node **slot, double x) {
   old->number = x;
   old->flags = static_cast<uint8_t>(((old->flags | F_NUMBER | F_NUMVAL) & ~(F_STRING | F_STRNUM | F_UNINIT)));
   old->ref_count = 0;
-  pending_release = nullptr;
 }

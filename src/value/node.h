@@ -182,9 +182,6 @@ struct node {
 // the permanent value: number 0 and the empty string
 extern node *null_string_node;
 
-// the node that the next drop_ref acts on
-extern node *pending_release;
-
 // Take a node from the pool with the kind set and flags exactly F_OWNED.  No
 // other slot is cleared.
 node *newnode(int kind);
@@ -195,9 +192,29 @@ void recycle_node(node *n);
 // Make a value available to one more holder; returns the node that holder keeps.
 node *dupnode(node *n);
 
-// Drop one holder's claim on pending_release, releasing what is no longer
-// claimed; clears the slot.
-void drop_ref();
+// Drop one holder's claim on n, releasing it when no claim is left.  Null,
+// the permanent value and nodes nobody owns are left alone.
+void drop_ref(node *n);
+
+// One claim on a node, owned by a scope: dropped when the scope is left, by
+// return or by the exception of a next or exit, unless handed on first.
+struct owned_claim {
+  node *n;
+  explicit owned_claim(node *claimed) : n(claimed) {}
+  owned_claim(const owned_claim &) = delete;
+  owned_claim &operator=(const owned_claim &) = delete;
+  ~owned_claim() { drop_ref(n); }
+  // the claim, now the caller's to drop or store
+  node *hand_on() {
+    node *x = n;
+    n = nullptr;
+    return x;
+  }
+};
+
+// The slot takes v (owned by the caller, handed over); the value it held is
+// dropped after the store, so v may be that same value.
+void replace_value(node **slot, node *v);
 
 // Release n through drop_ref if it is a temporary; do nothing otherwise.
 void release_temp(node *n);

@@ -7,7 +7,6 @@
 #include "value/node.h"
 
 node *null_string_node = nullptr;
-node *pending_release = nullptr;
 
 constexpr int POOL_BLOCK = 50;
 
@@ -74,9 +73,7 @@ node *dupnode(node *n) {
   return copy;
 }
 
-void drop_ref() {
-  node *n = pending_release;
-  pending_release = nullptr;
+void drop_ref(node *n) {
   if (n == nullptr || n == null_string_node) return;
   if ((n->flags & (F_OWNED | F_TEMPORARY)) == 0) return;
   if (n->flags & F_PERMANENT) return;
@@ -92,11 +89,14 @@ void drop_ref() {
   recycle_node(n);
 }
 
+void replace_value(node **slot, node *v) {
+  node *old = *slot;
+  *slot = v;
+  drop_ref(old);
+}
+
 void release_temp(node *n) {
-  if (n != nullptr && (n->flags & F_TEMPORARY)) {
-    pending_release = n;
-    drop_ref();
-  }
+  if (n != nullptr && (n->flags & F_TEMPORARY)) drop_ref(n);
 }
 
 void init_null_string_node() {

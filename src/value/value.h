@@ -53,7 +53,8 @@ size_t output_number_text(double x, char *out, size_t out_size);
 // digits with an optional decimal point; no exponent, no blanks, no plus.
 bool is_numeric_string(const char *s);
 
-// Make the value slot hold the number x, reusing its node when not shared.
+// Make the value slot hold the number x, reusing its node when not shared;
+// a value it replaces is dropped.
 void store_number(node **slot, double x);
 
 // The number of a value node, converting only when F_NUMBER is clear.

@@ -125,3 +125,17 @@ stdout: <<END
 3 7 6x
 3 5 4 2 4 2
 END
+
+=== a later argument of a built-in that deletes, stores or rebuilds the record leaves an earlier argument as it was taken
+args: yawk 'function f() { delete a; return 2 } function g() { a[1,2] = "zz"; return 1 } function h() { x = "new"; return "w" } { a[1] = "hello"; print substr(a[1], f()); a[1,2] = "%d<\n"; printf a[1,2], g(); print a[1,2]; $1 = "b"; print match($0, /b/), sub(/b/, "c"), $0; x = "old"; print index(x, h()), x; y = "abc"; print split(y, parts, h() (y = "q")), y }'
+stdin: <<END
+a b
+END
+stdout: <<END
+ello
+1<
+zz
+1 1 c b
+0 new
+1 q
+END

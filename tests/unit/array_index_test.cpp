@@ -31,8 +31,7 @@ struct ArrayTest : ::testing::Test {
   static node *text(const std::string &s) { return temp_string(s.data(), s.size()); }
   static node *number(double x) { return force_string(temp_number(x)); }
   static void drop(node *n) {
-    pending_release = n;
-    drop_ref();
+    drop_ref(n);
   }
 };
 

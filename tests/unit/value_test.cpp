@@ -31,15 +31,13 @@ struct ValueTest : ::testing::Test {
     node *n = new_number(x);
     force_string(n);
     std::string s(n->string, n->string_length);
-    pending_release = n;
-    drop_ref();
+    drop_ref(n);
     return s;
   }
   std::string decode(const char *body) {
     node *n = new_string(body, DECODE_CONSTANT);
     std::string s(n->string, n->string_length);
-    pending_release = n;
-    drop_ref();
+    drop_ref(n);
     return s;
   }
 };
@@ -53,12 +51,10 @@ TEST_F(ValueTest, SharedStringsAreCountedNotCopied) {
   }
   EXPECT_EQ(v->ref_count, 11u);
   for (auto &h : holders) {
-    pending_release = h;
-    drop_ref();
+    drop_ref(h);
   }
   EXPECT_EQ(v->ref_count, 1u);
   EXPECT_STREQ(v->string, "shared");
-  EXPECT_EQ(pending_release, nullptr);
 }
 
 TEST_F(ValueTest, StickyCountIsNeverReleased) {
@@ -66,8 +62,7 @@ TEST_F(ValueTest, StickyCountIsNeverReleased) {
   v->ref_count = REF_COUNT_STICKY;
   for (int i = 0; i < 3; i++) {
     EXPECT_EQ(dupnode(v), v);
-    pending_release = v;
-    drop_ref();
+    drop_ref(v);
   }
   EXPECT_EQ(v->ref_count, REF_COUNT_STICKY);
   EXPECT_STREQ(v->string, "x");
@@ -83,7 +78,6 @@ TEST_F(ValueTest, TemporariesAreTakenOverOrReleased) {
   EXPECT_STREQ(kept->string, "abc");
   node *n = temp_number(4);
   release_temp(n);
-  EXPECT_EQ(pending_release, nullptr);
 }
 
 TEST_F(ValueTest, NullStringAndNumbersAreCopiedByDupnode) {
@@ -96,8 +90,7 @@ TEST_F(ValueTest, NullStringAndNumbersAreCopiedByDupnode) {
   node *m = dupnode(n);
   EXPECT_NE(m, n);
   EXPECT_EQ(m->number, 7);
-  pending_release = null_string_node;
-  drop_ref();  // the permanent node survives any release
+  drop_ref(null_string_node);  // the permanent node survives any release
   EXPECT_STREQ(null_string_node->string, "");
 }
 
@@ -207,28 +200,22 @@ TEST_F(ValueTest, StoreNumberLeavesSharersAlone) {
   node *v = new_string("10", 2);
   node *a = dupnode(v);
   node *b = dupnode(v);
-  node *slot = b;
-  pending_release = slot;  // as the lvalue resolver leaves it
+  node *slot = b;  // a holder whose value others share: store_number drops its claim
   store_number(&slot, 5);
-  drop_ref();
   EXPECT_NE(slot, v);
   EXPECT_EQ(slot->number, 5);
   EXPECT_STREQ(a->string, "10");
   EXPECT_EQ(v->ref_count, 2u);
-  // an unshared slot is reused in place and survives the following drop_ref
+  // an unshared slot is reused in place
   node *own = new_number(1);
   node *slot2 = own;
-  pending_release = slot2;
   store_number(&slot2, 2);
-  drop_ref();
   EXPECT_EQ(slot2, own);
   EXPECT_EQ(own->number, 2);
   EXPECT_EQ(own->flags & (F_NUMBER | F_STRING), F_NUMBER);
   // the permanent node is replaced, never changed
   node *slot3 = null_string_node;
-  pending_release = slot3;
   store_number(&slot3, 9);
-  drop_ref();
   EXPECT_NE(slot3, null_string_node);
   EXPECT_EQ(null_string_node->number, 0);
 }
