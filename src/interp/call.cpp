@@ -168,7 +168,6 @@ static void bind_codes(const code *c, frame_slot *f, size_t n, frame_arena::mark
 // only get a private temporary number of it.
 [[gnu::always_inline]] static inline void set_return(const code *e) {
   while (e->value == conditional_value) {
-    check_stack_depth();
     set_position(e->tree);
     e = e->a->truth(e->a) ? e->b : e->c;
   }

@@ -82,6 +82,11 @@ static double param_number(const code *c) { return number_of(param_slot_holder(c
 
 // --- arithmetic ---
 
+// The entries of arithmetic, comparisons, logic and conditionals leave the
+// depth check to the others: they recurse only into the operands of a tree
+// translated to at most DEPTH_LIMIT levels, and every call, statement and
+// untranslated node below them checks.
+
 static double arith(const code *c) {
   const code *a = c->a, *b = c->b;
   if (c->early) {
@@ -96,7 +101,6 @@ static double arith(const code *c) {
 }
 
 static double arith_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   return arith(c);
 }
@@ -128,7 +132,6 @@ static inline double apply(double a, double b) {
 // both numbers taken in operand order, the operator and operand shapes fixed
 template <int OP, int L, int R>
 static double early_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   double x = operand_number<L>(c->a);
   return apply<OP>(x, operand_number<R>(c->b));
@@ -162,7 +165,6 @@ static void pick_early(code *c, int l, int r) {
 }
 
 static double negate_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   return -c->a->number(c->a);
 }
@@ -171,7 +173,6 @@ static node *negate_value(const code *c) { return temp_number(negate_number(c));
 // --- comparisons and logic ---
 
 static int compare_truth(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   const code *a = c->a, *b = c->b;
   kept_operand l(a->value(a), c->hold);
@@ -185,7 +186,6 @@ static int compare_truth(const code *c) {
 // value is a number already
 template <int OP, int S>
 static int compare_number_truth(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   const code *a = c->a;
   node *l = S == GLOBAL ? a->sym->held_value : S == PARAM ? param_slot_holder(a)->held_value : a->value(a);
@@ -220,12 +220,10 @@ static truth_entry compare_number_entry(int op) {
 }
 
 static node *truth_value(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   return temp_number(c->truth(c));
 }
 static double truth_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   return c->truth(c);
 }
@@ -244,13 +242,11 @@ static int not_truth(const code *c) {
 }
 
 node *conditional_value(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   const code *arm = c->a->truth(c->a) ? c->b : c->c;
   return arm->value(arm);
 }
 static double conditional_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   const code *arm = c->a->truth(c->a) ? c->b : c->c;
   return arm->number(arm);
