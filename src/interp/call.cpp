@@ -120,7 +120,7 @@ static node *compiled_holder(const code *a) {
 }
 
 // As bind_arguments, for the compiled arguments of call c.
-static void bind_codes(const code *c, frame_slot *f, size_t n, frame_arena::mark m) {
+[[gnu::always_inline]] static inline void bind_codes(const code *c, frame_slot *f, size_t n, frame_arena::mark m) {
   size_t given = c->n_items, i = 0;
   for (; i < given; i++) {
     const code *a = c->items[i];
