@@ -15,6 +15,7 @@
 #include "main/globals.h"
 #include "parse/parse.h"
 #include "parse/symtab.h"
+#include "value/chars.h"
 #include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -356,6 +357,23 @@ static node *element_store_value(const code *c) {
   replace_value(slot, v.hand_on());
   return *slot;
 }
+
+// --- built-in calls ---
+
+// length(x): an array's element count, else the length of x's string form
+static double length_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  node *arg = c->tree->args->left;
+  if (arg->kind == N_param) arg = param_holder(arg);
+  if (arg->kind == N_array_variable) return static_cast<double>(array_length(arg));
+  node *s = c->a->value(c->a);
+  size_t len = string_of(s)->string_length;
+  if (char_mode) len = char_count(s->string, len);
+  release_temp(s);
+  return static_cast<double>(len);
+}
+static node *length_value(const code *c) { return temp_number(length_number(c)); }
 
 // --- stores into a variable or parameter ---
 
@@ -944,6 +962,13 @@ static const code *expr(node *t, int depth) {
     c = new_code(t);
     c->slot = static_cast<size_t>(t->left->number);
     c->value = field_value;
+  } else if (k == N_builtin_call && t->routine == do_length && t->args != nullptr && t->args->right == nullptr &&
+             t->args->left != nullptr) {
+    c = new_code(t);
+    c->a = expr(t->args->left, depth + 1);
+    c->value = length_value;
+    c->number = length_number;
+    c->numeric = true;
   } else if (k == N_user_call) {
     node *def = find_symbol(t->right->string);
     if (def == nullptr || def->kind != N_function_def) return fallback(t, depth);

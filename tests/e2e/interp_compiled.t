@@ -139,3 +139,11 @@ zz
 0 new
 1 q
 END
+
+=== length of a string, a number, an array, an untyped name and a parameter standing for either
+args: yawk 'function f(p, q) { return length(p) + length(q) } BEGIN { x = "hello"; print length(x), length(12.50), length(a), length(""); a[1]; a[2]; print length(a); split("a b c", z); print f(z, "xy"), f(u, 3), length(u), length(x x) + 0 }'
+stdout: <<END
+5 4 0 0
+2
+5 1 0 10
+END
