@@ -103,8 +103,16 @@ struct rx_skip {
 rx_dfa *rx_dfa_new(const rx_graph *g, bool grouped, const rx_skip &skip);
 void rx_dfa_free(rx_dfa *d);
 
-// The result of a scan when the DFA outgrew its memory (it stays given up).
+// The memory of one DFA's states (8 MB; tests make it smaller).  Past it the
+// states are dropped and made again, unless they were not reused enough to
+// pay: then the DFA gives up.
+extern size_t rx_dfa_cap;
+
+// The result of a scan when the DFA gave up (it stays given up).
 constexpr ptrdiff_t RX_GAVE_UP = -2;
+
+// How many times d dropped its states.
+uint32_t rx_dfa_flushes(const rx_dfa *d);
 
 // Existence: 1 when a match starts in from..len of t[0..len), else 0.  Grouped:
 // the leftmost position in from..last_start where a match starts, else -1.

@@ -10,7 +10,11 @@ namespace {
 constexpr uint32_t UNKNOWN = UINT32_MAX;   // a transition not made yet
 constexpr uint32_t SLOW = 0x80000000u;     // a transition with work: the low bits index edges
 constexpr uint32_t GROUP_END = UINT32_MAX; // ends each group in a grouped key
-constexpr size_t MEMORY_CAP = size_t{8} << 20;  // per DFA; a pattern has two
+// per DFA (a pattern has two), counted on what is in use: past it the states
+// are dropped and made again as the scan goes on, unless the texts scanned
+// since the last time came to fewer than BYTES_PER_STATE bytes per state made:
+// then states are not reused enough to pay, and the DFA gives up for good
+constexpr size_t BYTES_PER_STATE = 8;
 constexpr int32_t END_UNKNOWN = -2;
 
 enum edge_kind : uint8_t {
@@ -40,6 +44,8 @@ struct dfa_state {
 
 }  // namespace
 
+size_t rx_dfa_cap = size_t{8} << 20;
+
 struct rx_dfa {
   const rx_graph *g;
   bool grouped;
@@ -47,6 +53,9 @@ struct rx_dfa {
   bool may_skip;
   bool gave_up = false;
   unsigned classes;
+  uint32_t flushes = 0;  // times the states were dropped
+  // bytes scanned: by finished scans, and by the one under way up to cursor
+  size_t scanned = 0, scanned_at_flush = 0, scan_from = 0, cursor = 0;
   std::vector<uint32_t> keys;
   std::vector<dfa_state> states;
   std::vector<uint32_t> trans;  // `classes` entries per state: target * classes, UNKNOWN or SLOW|edge
@@ -89,8 +98,23 @@ bool close(rx_dfa &d, const uint32_t *seeds, size_t n, uint8_t prev, uint8_t nex
 }
 
 size_t memory(const rx_dfa &d) {
-  return d.keys.capacity() * 4 + d.states.capacity() * sizeof(dfa_state) + d.trans.capacity() * 4 +
-         d.edges.capacity() * sizeof(dfa_edge) + d.maps.capacity() * 4 + d.table.capacity() * 4;
+  return d.keys.size() * 4 + d.states.size() * sizeof(dfa_state) + d.trans.size() * 4 +
+         d.edges.size() * sizeof(dfa_edge) + d.maps.size() * 4 + d.table.size() * 4;
+}
+
+// Drop every state, keeping the storage: construction starts again from the
+// state the scan needs next.  The scan's group starts live outside and stay,
+// as does d.key, the key being made.  A state index held across a call that
+// may make a state is stale when d.flushes moved.
+void flush(rx_dfa &d) {
+  d.keys.clear();
+  d.states.clear();
+  d.trans.clear();
+  d.edges.clear();
+  d.maps.clear();
+  d.table.clear();
+  std::fill(std::begin(d.idle), std::end(d.idle), UNKNOWN);
+  d.flushes++;
 }
 
 uint64_t hash_key(const uint32_t *k, size_t n, uint8_t prev, uint8_t starting) {
@@ -110,7 +134,8 @@ void rehash(rx_dfa &d) {
   }
 }
 
-// The state of d.key with the given context and start flag; UNKNOWN when d gave up.
+// The state of d.key with the given context and start flag, made when new
+// (after dropping all states when the memory is used up); UNKNOWN when d gave up.
 uint32_t state_of(rx_dfa &d, uint8_t prev, uint8_t starting) {
   const uint32_t *k = d.key.data();
   size_t n = d.key.size();
@@ -123,9 +148,16 @@ uint32_t state_of(rx_dfa &d, uint8_t prev, uint8_t starting) {
         (n == 0 || memcmp(d.keys.data() + s.key_from, k, n * 4) == 0))
       return d.table[slot] - 1;
   }
-  if (memory(d) > MEMORY_CAP || d.states.size() >= (SLOW - 1) / d.classes) {
-    d.gave_up = true;
-    return UNKNOWN;
+  if (memory(d) > rx_dfa_cap || d.states.size() >= (SLOW - 1) / d.classes) {
+    size_t bytes = d.scanned + (d.cursor - d.scan_from) - d.scanned_at_flush;
+    if (bytes < BYTES_PER_STATE * d.states.size()) {
+      d.gave_up = true;
+      return UNKNOWN;
+    }
+    d.scanned_at_flush += bytes;
+    flush(d);
+    rehash(d);
+    slot = hash_key(k, n, prev, starting) & (d.table.size() - 1);
   }
   dfa_state s{};
   s.key_from = static_cast<uint32_t>(d.keys.size());
@@ -220,8 +252,10 @@ uint32_t make_transition(rx_dfa &d, uint32_t si, unsigned c) {
   }
   uint8_t prev = g.has_assert ? context_of(byte) : ctx_edge;
   uint8_t starting = st.starting && matched < 0;
+  uint32_t flushes = d.flushes;
   uint32_t target = state_of(d, prev, starting);
   if (target == UNKNOWN) return UNKNOWN;
+  bool kept = flushes == d.flushes;  // else si is gone: the entry is not cached
   uint8_t kind = 0;
   if (d.grouped) {
     size_t old = st.groups;
@@ -246,7 +280,8 @@ uint32_t make_transition(rx_dfa &d, uint32_t si, unsigned c) {
                        static_cast<uint32_t>(d.maps.size() - from)});
     entry = SLOW | static_cast<uint32_t>(d.edges.size() - 1);
   }
-  return d.trans[si * d.classes + c] = entry;
+  if (kept) d.trans[si * d.classes + c] = entry;
+  return entry;
 }
 
 int32_t at_end(rx_dfa &d, uint32_t si) {
@@ -270,9 +305,10 @@ uint32_t twin_of(rx_dfa &d, uint32_t si) {
   if (d.states[si].twin == UNKNOWN) {
     const dfa_state st = d.states[si];
     d.key.assign(d.keys.begin() + st.key_from, d.keys.begin() + st.key_from + st.key_count);
+    uint32_t flushes = d.flushes;
     uint32_t t = state_of(d, st.prev, 0);
-    if (t == UNKNOWN) return UNKNOWN;
-    d.states[si].twin = t;
+    if (t != UNKNOWN && flushes == d.flushes) d.states[si].twin = t;
+    return t;
   }
   return d.states[si].twin;
 }
@@ -304,6 +340,15 @@ rx_dfa *rx_dfa_new(const rx_graph *g, bool grouped, const rx_skip &skip) {
 
 void rx_dfa_free(rx_dfa *d) { delete d; }
 
+uint32_t rx_dfa_flushes(const rx_dfa *d) { return d->flushes; }
+
+// counts the bytes a scan went through, however it ends
+struct scan_tally {
+  rx_dfa *d;
+  const size_t &pos;
+  ~scan_tally() { d->scanned += pos - d->scan_from; }
+};
+
 ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from,
                       size_t last_start) {
   if (d->gave_up) return RX_GAVE_UP;
@@ -313,10 +358,12 @@ ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from
   const unsigned classes = d->classes;
   const uint8_t *cls = g.byte_class;
   uint8_t prev = from == 0 || !g.has_assert ? ctx_edge : context_of(t[from - 1]);
+  size_t pos = from;
+  d->scan_from = d->cursor = from;
+  scan_tally tally{d, pos};
   uint32_t s = idle_state(*d, prev);
   if (s == UNKNOWN) return RX_GAVE_UP;
   uint32_t at = s * classes;  // the current state's first transition
-  size_t pos = from;
   ptrdiff_t best = -1;
   size_t groups = 0;
   size_t *starts = d->starts.data();
@@ -333,6 +380,7 @@ ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from
       if (skips >= 16 && skipped < 16 * skips) skipping = false;
       if (to > pos) {
         pos = to;
+        d->cursor = pos;
         s = idle_state(*d, g.has_assert ? context_of(t[pos - 1]) : ctx_edge);
         if (s == UNKNOWN) return RX_GAVE_UP;
         at = s * classes;
@@ -355,6 +403,7 @@ ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from
         if (!grouped) return 1;
         return static_cast<size_t>(m) < groups ? static_cast<ptrdiff_t>(starts[m]) : static_cast<ptrdiff_t>(len);
       }
+      d->cursor = pos;
       s = twin_of(*d, s);  // past the last position a match may begin at
       if (s == UNKNOWN) return RX_GAVE_UP;
       at = s * classes;
@@ -363,6 +412,7 @@ ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from
     unsigned c = cls[t[pos]];
     uint32_t v = trans[at + c];
     if (v == UNKNOWN) {
+      d->cursor = pos;
       v = make_transition(*d, at / classes, c);
       if (v == UNKNOWN) return RX_GAVE_UP;
       if (!(v & SLOW)) {

@@ -221,7 +221,10 @@ TEST(RegexAccel, SameAsPlainEngineOnRandomPatterns) {
   if (const char *env = getenv("YAWK_REGEX_FUZZ_CASES")) cases = atol(env);
   uint64_t seed = 12345;
   if (const char *env = getenv("YAWK_REGEX_FUZZ_SEED")) seed = strtoull(env, nullptr, 10);
+  size_t saved_cap = rx_dfa_cap;  // a small cap makes the DFA drop its states often
+  if (const char *env = getenv("YAWK_REGEX_FUZZ_CAP")) rx_dfa_cap = strtoull(env, nullptr, 10);
   compare_with_plain(seed, cases);
+  rx_dfa_cap = saved_cap;
 }
 
 TEST(RegexAccel, NestedStarWithoutMatchIsAnsweredByTheDfa) {
@@ -257,6 +260,45 @@ TEST(RegexAccel, GivesUpPastItsMemoryAndStillAnswers) {
   EXPECT_EQ(rx_search(&fast.p, text.data(), text.size(), 0, text.size(), nullptr), want);
   EXPECT_TRUE(rx_test(&fast.p, text.data(), text.size()));
   EXPECT_TRUE(fast.p.accel->leftmost_failed || fast.p.accel->exists_failed);
+}
+
+TEST(RegexAccel, StartsAfreshPastItsMemoryWhenStatesAreReused) {
+  // long runs of one text with a few random bytes between: most states come
+  // back, so past the (reduced) memory the DFA drops them and goes on
+  struct cap_setting {
+    size_t saved = rx_dfa_cap;
+    cap_setting() { rx_dfa_cap = 64 << 10; }
+    ~cap_setting() { rx_dfa_cap = saved; }
+  } small;
+  accel_setting off(RX_NO_LITERAL | RX_NO_TRIES);
+  std::string pattern = "a";
+  for (int i = 0; i < 17; i++) pattern += "[ab]";
+  pattern += "c";
+  std::mt19937_64 rng(11);
+  std::string text;
+  while (text.size() < 400000) {
+    text.append(400, 'a');
+    for (int i = 0; i < 8; i++) text += "ab"[rng() % 2];
+  }
+  std::string with_match = text;
+  with_match[300017] = 'c';
+  pattern_holder fast(pattern, false), plain(pattern, false);
+  for (const std::string *t : {&text, &with_match}) {
+    ptrdiff_t want;
+    rx_registers regs, want_regs;
+    {
+      accel_setting none(RX_NO_LITERAL | RX_NO_DFA);
+      want = rx_search(&plain.p, t->data(), t->size(), 0, t->size(), &want_regs);
+    }
+    EXPECT_EQ(rx_search(&fast.p, t->data(), t->size(), 0, t->size(), &regs), want);
+    if (want >= 0) {
+      EXPECT_EQ(regs.end[0], want_regs.end[0]);
+    }
+    EXPECT_EQ(rx_test(&fast.p, t->data(), t->size()), want >= 0);
+  }
+  ASSERT_NE(fast.p.accel->leftmost, nullptr);
+  EXPECT_FALSE(fast.p.accel->leftmost_failed || fast.p.accel->exists_failed);
+  EXPECT_GT(rx_dfa_flushes(fast.p.accel->leftmost), 0u);
 }
 
 TEST(RegexAccel, RecompilingDropsTheAccelerators) {
