@@ -384,9 +384,10 @@ static int shape_of(const code *x) {
   return ANY;
 }
 
-// the slot of the target, as get_lvalue gives it
-static node **target_slot(const code *c) {
-  if (c->a != nullptr) return element_slot(c->a);  // an element
+// the slot of the target (an element when ELEMENT), as get_lvalue gives it
+template <bool ELEMENT>
+static inline node **target_slot(const code *c) {
+  if constexpr (ELEMENT) return element_slot(c->a);
   node *h = c->sym != nullptr ? c->sym : param_slot_holder(c);
   return &h->held_value;
 }
@@ -395,13 +396,14 @@ static node *store_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   node *v = dupnode(c->b->value(c->b));
-  node **slot = target_slot(c);
+  node **slot = target_slot<false>(c);
   replace_value(slot, v);
   return *slot;
 }
 
+template <bool ELEMENT>
 static node *update(const code *c, bool want_old) {
-  node **slot = target_slot(c);
+  node **slot = target_slot<ELEMENT>(c);
   node *v = *slot;
   if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
     // a number of the target's own: store_number would reuse it just so
@@ -437,21 +439,23 @@ static node *update(const code *c, bool want_old) {
   return *slot;
 }
 
+template <bool ELEMENT>
 static node *update_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  return update(c, true);
+  return update<ELEMENT>(c, true);
 }
 
+template <bool ELEMENT>
 static int update_run(const code *c) {
   set_position(c->tree);
   if (c->op == N_post_inc || c->op == N_post_dec) {
     check_stack_depth();
     set_position(c->tree);
-    update(c, false);
+    update<ELEMENT>(c, false);
     return FLOW_NORMAL;
   }
-  node *v = update_value(c);
+  node *v = update_value<ELEMENT>(c);
   if (v->flags & F_TEMPORARY) release_temp(v);
   return FLOW_NORMAL;
 }
@@ -939,8 +943,8 @@ static const code *expr(node *t, int depth) {
     c = new_code(t);
     if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
     c->a = element_target_code(t->left, depth + 1);
-    c->value = update_value;
-    c->run = update_run;
+    c->value = update_value<true>;
+    c->run = update_run<true>;
   } else if (k == N_store && store_target(t->left) &&
              !(t->right->kind == N_concatenate && names_target(first_term(t->right), t->left))) {
     c = new_code(t);
@@ -955,8 +959,8 @@ static const code *expr(node *t, int depth) {
     if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
     if (t->left->kind != N_param) c->sym = t->left;
     c->slot = t->left->kind == N_param ? t->left->param_slot : 0;
-    c->value = update_value;
-    c->run = update_run;
+    c->value = update_value<false>;
+    c->run = update_run<false>;
   } else if (k == N_field_ref && t->left->kind == N_value && (t->left->flags & F_NUMBER) &&
              t->left->number >= 0 && t->left->number < 1e15) {
     c = new_code(t);
