@@ -1,7 +1,12 @@
 // match, sub and gsub: obtaining the pattern, RSTART and RLENGTH, and rewriting the target.
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "main/dialect.h"
 #include "builtin/builtin.h"
@@ -96,13 +101,17 @@ struct sub_buffer {
   size_t capacity = 0;
   size_t first_capacity = 64;  // a guess at the final size
 
-  void append(const char *s, size_t n) {
+  // room for n more bytes and a NUL
+  void reserve(size_t n) {
     if (capacity - used <= n) {
       size_t cap = capacity ? capacity : first_capacity;
       while (cap - used <= n) cap *= 2;
       data = static_cast<char *>(realloc_or_die(data, cap, "do_sub"));
       capacity = cap;
     }
+  }
+  void append(const char *s, size_t n) {
+    reserve(n);
     memcpy(data + used, s, n);
     used += n;
   }
@@ -159,8 +168,25 @@ static const char *find_literal(const char *text, size_t len, size_t from, const
 // Copy from[0..n) to to, with every byte c changed to r; returns how many were.
 static size_t translate_byte(char *__restrict to, const char *__restrict from, size_t n, char c,
                              char r) {
-  size_t count = 0;
-  for (size_t i = 0; i < n; i++) {
+  size_t count = 0, i = 0;
+#ifdef __SSE2__
+  const __m128i vc = _mm_set1_epi8(c), vr = _mm_set1_epi8(r);
+  while (n - i >= 16) {
+    // per-lane counts of up to 255 blocks, then summed
+    __m128i lanes = _mm_setzero_si128();
+    for (int k = 0; k < 255 && n - i >= 16; k++, i += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+      __m128i hit = _mm_cmpeq_epi8(x, vc);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i),
+                       _mm_or_si128(_mm_and_si128(hit, vr), _mm_andnot_si128(hit, x)));
+      lanes = _mm_sub_epi8(lanes, hit);
+    }
+    __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; i < n; i++) {
     bool hit = from[i] == c;
     count += hit;
     to[i] = hit ? r : from[i];
@@ -182,8 +208,10 @@ static size_t substitute_literal(sub_buffer &out, const char *text, size_t len, 
     const char *first = static_cast<const char *>(memchr(text, lit[0], len));
     if (first == nullptr) return 0;
     size_t from = static_cast<size_t>(first - text);
-    out.append(text, len);
+    out.reserve(len);
+    out.append(text, from);
     count = translate_byte(out.data + from, text + from, len - from, lit[0], r[0]);
+    out.used = len;
     *pos = len;
     return count;
   }
@@ -260,10 +288,21 @@ node *do_sub(node *tree) {
   bool plain = memchr(repl->string, '&', repl->string_length) == nullptr;
   sub_buffer out;
   out.first_capacity = len + repl->string_length + 16;
+  // a target shared or not ours to change gets a private value; for $0 that
+  // is the node (and buffer) the record before last had, when it is free
+  bool private_copy = target->ref_count > 1 || (target->flags & F_PERMANENT) ||
+                      !(target->flags & (F_OWNED | F_TEMPORARY));
+  node *spare = private_copy && unassignable == nullptr && field == 0 ? take_spare_record() : nullptr;
+  if (spare != nullptr) {
+    out.data = spare->string;
+    out.capacity = malloc_usable_size(out.data);
+    spare->string = nullptr;
+  }
   size_t count = 0;
   size_t pos = 0;
   size_t prev_end = SIZE_MAX;  // where the last match ended
   rx_registers regs;
+  rx_text_memo memo;
   bool literal = plain_literal(lease);
   if (literal)
     count = substitute_literal(out, text, len, lease.source, lease.length, repl->string,
@@ -281,7 +320,7 @@ node *do_sub(node *tree) {
     size_t base;
     if (!looks_back || pos == 0) {
       base = 0;
-      at = rx_search(p, text, len, pos, len - pos, &regs);
+      at = rx_search(p, text, len, pos, len - pos, &regs, &memo);
     } else if (out.used == 0) {
       // nothing stands before the offset in the new text: it starts here
       base = pos;
@@ -328,10 +367,8 @@ node *do_sub(node *tree) {
     out.used--;
     if (unassignable != nullptr) {
       free(out.data);  // nowhere to store the result: only the count tells
-    } else if (target->ref_count > 1 || (target->flags & F_PERMANENT) ||
-               !(target->flags & (F_OWNED | F_TEMPORARY))) {
-      // shared or not ours to change: the slot gets a private value
-      node *copy = newnode(N_value);
+    } else if (private_copy) {
+      node *copy = spare != nullptr ? spare : newnode(N_value);
       copy->string = out.data;
       copy->string_length = out.used;
       copy->ref_count = 1;
@@ -347,6 +384,9 @@ node *do_sub(node *tree) {
       target->flags = static_cast<uint8_t>((target->flags | F_STRING) & ~(F_NUMBER | F_CLASS));
     }
     if (unassignable == nullptr && field == 0) install_record(target->string, target->string_length);
+  } else if (spare != nullptr) {
+    spare->string = out.data;
+    give_back_spare_record(spare);
   }
   release_temp(repl);
   if (unassignable != nullptr) release_temp(*slot);

@@ -50,6 +50,7 @@ ptrdiff_t read_csv_record(const char **text, inbuf *in) {
   if (in->buf_count <= 0 || start >= in->buf_start + in->buf_count) {
     start = in->read_pos = in->buf_start;
     in->buf_count = 0;
+    inbuf_restamp(in);
   }
   size_t scanned = 0;  // bytes of the record already scanned
   bool quoted = false;
@@ -69,6 +70,7 @@ ptrdiff_t read_csv_record(const char **text, inbuf *in) {
         in->buf_start = static_cast<char *>(realloc_or_die(in->buf_start, size, "get"));
         in->buf_size = size;
       }
+      inbuf_restamp(in);
       start = in->read_pos = in->buf_start;
       in->buf_count = static_cast<ptrdiff_t>(avail);
       data_end = start + avail;

@@ -160,6 +160,20 @@ static bool reusable(node *f) {
          (f->flags & (F_OWNED | F_TEMPORARY | F_PERMANENT | F_STRING)) == (F_OWNED | F_STRING);
 }
 
+node *take_spare_record() {
+  node *f = spare_fields[0];
+  spare_fields[0] = nullptr;
+  return f;
+}
+
+void give_back_spare_record(node *f) {
+  if (spare_fields[0] == nullptr) {
+    spare_fields[0] = f;
+    return;
+  }
+  drop_ref(f);
+}
+
 void install_record(const char *text, size_t len) {
   set_var_number(NF_var, -1);
   for (size_t i = 1; i <= field_high; i++) {
@@ -175,7 +189,13 @@ void install_record(const char *text, size_t len) {
   fields_dirty = false;
   if (record_from_input) {
     record_from_input = false;
-    if (field_table[0] != record_node) drop_ref(field_table[0]);
+    node *f = field_table[0];
+    if (f != record_node) {
+      if (spare_fields[0] == nullptr && reusable(f))
+        spare_fields[0] = f;  // what sub and gsub build the next new record text in
+      else
+        drop_ref(f);
+    }
     capture_fs();
     record_node->string = const_cast<char *>(text);
     record_node->string_length = len;
@@ -486,16 +506,16 @@ ptrdiff_t re_split(const char *text, size_t len, const char *sep, rx_registers *
 // the empty string separates only strictly inside the text; at the start it is
 // passed over by one byte, so such a separator splits between characters.
 // Where the dialect says so, empty matches never separate.
-static bool next_separator(rx_pattern *p, const char *text, size_t len, rx_registers *regs) {
-  ptrdiff_t pos = rx_search(p, text, len, 0, len, regs);
+static bool next_separator(rx_pattern *p, const char *text, size_t len, rx_registers *regs, rx_text_memo *memo) {
+  ptrdiff_t pos = rx_search(p, text, len, 0, len, regs, memo);
   while (!rules.empty_fs_match_splits && pos >= 0 && regs->end[0] == regs->start[0]) {
     size_t from = static_cast<size_t>(pos) + 1;
-    pos = from > len ? -1 : rx_search(p, text, len, from, len - from, regs);
+    pos = from > len ? -1 : rx_search(p, text, len, from, len - from, regs, memo);
   }
   while (pos >= 0 && regs->end[0] == regs->start[0]) {
     if (pos != 0) return static_cast<size_t>(pos) < len;
     if (len == 0) return false;
-    pos = rx_search(p, text, len, 1, len - 1, regs);
+    pos = rx_search(p, text, len, 1, len - 1, regs, memo);
   }
   return pos >= 0;
 }
@@ -503,7 +523,8 @@ static bool next_separator(rx_pattern *p, const char *text, size_t len, rx_regis
 static size_t split_regex(size_t limit, const char *&scan, const char *end, size_t count,
                           rx_pattern *p, field_store_fn store, node *array) {
   rx_registers regs;
-  while (count < limit && next_separator(p, scan, static_cast<size_t>(end - scan), &regs)) {
+  rx_text_memo memo;  // the text does not change while it is split
+  while (count < limit && next_separator(p, scan, static_cast<size_t>(end - scan), &regs, &memo)) {
     store(++count, scan, static_cast<size_t>(regs.start[0]), array);
     scan += regs.end[0];
     if (scan == end) {

@@ -35,6 +35,12 @@ void init_fields();
 // $0 already put the new value into slot 0) slot 0 and the captured FS stay.
 void install_record(const char *text, size_t len);
 
+// A string value that held $0 until a record read from input replaced it,
+// with its buffer, and that nothing else holds; null when there is none.  The
+// caller owns it; give_back_spare_record returns one that went unused.
+node *take_spare_record();
+void give_back_spare_record(node *f);
+
 // next_record sets this just before it installs a record read from input.
 extern bool record_from_input;
 

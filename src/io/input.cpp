@@ -16,6 +16,7 @@
 #include "io/fields.h"
 #include "io/input.h"
 #include "io/redirect.h"
+#include "io/skip.h"
 #include "main/globals.h"
 #include "parse/symtab.h"
 #include "value/diag.h"
@@ -92,6 +93,33 @@ static void count_in(node *var) {
 static void count_record() {
   count_in(NR_var);
   if (suppress_record_count != COUNT_NR_ONLY) count_in(FNR_var);
+}
+
+// Whether adding n to var's number at once gives what n additions of 1
+// would: an integer, far enough from where doubles stop being exact.
+static bool counts_at_once(node *var) {
+  node *v = var->held_value;
+  if ((v->flags & (F_NUMBER | F_NUMVAL)) != (F_NUMBER | F_NUMVAL)) return false;
+  double x = v->number;
+  return x == std::trunc(x) && std::fabs(x) < 0x1p52;
+}
+
+static void count_many(node *var, size_t n) {
+  node *v = var->held_value;
+  if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL)) {
+    v->number += static_cast<double>(n);
+    return;
+  }
+  store_number(&var->held_value, v->number + static_cast<double>(n));
+}
+
+// Pass over the records of in that no main rule can match, counting them.
+static void skip_records(inbuf *in) {
+  if (!counts_at_once(NR_var) || !counts_at_once(FNR_var)) return;
+  size_t n = skip_unmatchable_records(in);
+  if (n == 0) return;
+  count_many(NR_var, n);
+  count_many(FNR_var, n);
 }
 
 inbuf *nextfile() {
@@ -176,6 +204,7 @@ int next_record(inbuf *in) {
 }
 
 void process_input() {
+  plan_record_skipping();
   while (nextfile() != nullptr) {
     process_file(current_input);
     if (exit_pending) break;
@@ -187,6 +216,7 @@ void process_file(inbuf *in) {
   // the loop follows it there
   while (current_input != nullptr) {
     in = current_input;
+    if (record_skipping) skip_records(in);
     if (next_record(in) != 0) break;
     if (run_main_rules() == 0) break;
   }

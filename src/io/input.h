@@ -18,7 +18,12 @@ struct inbuf {
   size_t spill_size;    // only grows, by doubling
   char *name;           // the file or command read, for messages; null for standard input
   size_t records;       // records read so far (counted by the CSV reader)
+  unsigned long stamp;  // renewed whenever bytes already in buf_start are replaced or
+                        // moved; no two inbufs ever share one
 };
+
+// Give in a new stamp: the bytes in its primary buffer are replaced or moved.
+void inbuf_restamp(inbuf *in);
 
 // A new inbuf reading fd (null for -1), named name (copied; null or "-" for
 // standard input).  Terminals are read 128 bytes at a time, other descriptors

@@ -83,8 +83,9 @@ static bool find_separator(const long_separator &sep, const char *text, size_t l
     return true;
   }
   rx_registers regs;
+  rx_text_memo memo;
   while (from <= len) {
-    ptrdiff_t at = rx_search(sep.pattern, text, len, from, len - from, &regs);
+    ptrdiff_t at = rx_search(sep.pattern, text, len, from, len - from, &regs, &memo);
     if (at < 0) return false;
     if (regs.end[0] > at) {
       *s = static_cast<size_t>(at);
@@ -94,6 +95,11 @@ static bool find_separator(const long_separator &sep, const char *text, size_t l
     from = static_cast<size_t>(at) + 1;
   }
   return false;
+}
+
+void inbuf_restamp(inbuf *in) {
+  static unsigned long last_stamp = 0;
+  in->stamp = ++last_stamp;
 }
 
 inbuf *inbuf_open(int fd, const char *name) {
@@ -125,6 +131,7 @@ inbuf *inbuf_open(int fd, const char *name) {
     memcpy(in->name, name, n);
   }
   in->records = 0;
+  inbuf_restamp(in);
   return in;
 }
 
@@ -184,6 +191,7 @@ static bool refill(inbuf *in) {
   }
   in->buf_count = n;
   in->read_pos = in->buf_start;
+  inbuf_restamp(in);
   return true;
 }
 
@@ -209,6 +217,7 @@ static ptrdiff_t read_long_record(const char **text, inbuf *in, const long_separ
         in->buf_start = static_cast<char *>(realloc_or_die(in->buf_start, size, "get"));
         in->buf_size = size;
       }
+      inbuf_restamp(in);
       start = in->buf_start;
       in->buf_count = static_cast<ptrdiff_t>(avail);
     }
@@ -309,6 +318,7 @@ ptrdiff_t read_record(const char **text, inbuf *in) {
       // the primary buffer is full: keep what we have and read afresh
       spill_append(in, &held, start, static_cast<size_t>(data_end - start), "get");
       ptrdiff_t n = read_some(in->fd, in->buf_start, in->buf_size);
+      inbuf_restamp(in);
       if (n < 0) {
         in->buf_count = -1;
         return -1;

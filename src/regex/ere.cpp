@@ -7,7 +7,7 @@
 #include <bitset>
 #include <cctype>
 #include <cstring>
-#include <tuple>
+#include <memory>
 #include <vector>
 
 #include "main/dialect.h"
@@ -17,6 +17,8 @@
 struct ere_pattern {
   re2::RE2 re;
   ere_shape shape;
+  // in character mode, where it differs: the pattern for text that is all ASCII
+  std::unique_ptr<ere_pattern> ascii;
   ere_pattern(const std::string &text, const re2::RE2::Options &options, ere_shape s)
       : re(text, options), shape(std::move(s)) {}
 };
@@ -46,15 +48,30 @@ void put_literal(std::string &out, unsigned char c) {
   }
 }
 
+// In character mode a byte that is not part of a valid UTF-8 sequence is a
+// character of its own, and the searches see it as its stand-in: C0 and the
+// byte (80 to BF), or C1 and the byte less 40 (C0 to FF).  No valid text
+// holds C0 or C1, and a stand-in is shaped like a sequence, so a match of
+// whole characters can neither start nor end inside one: text holding such
+// bytes is searched in a copy that has their stand-ins (mapped_text).
+constexpr unsigned char stand_in_lead(unsigned char b) { return b < 0xc0 ? 0xc0 : 0xc1; }
+constexpr unsigned char stand_in_trail(unsigned char b) { return static_cast<unsigned char>(0x80 | (b & 0x3f)); }
+
 // In character mode: one character of two or more bytes, that is a valid
-// UTF-8 sequence, or a byte that is never part of one: a continuation byte on
-// its own, C0, C1, F5 to FF.  (The first byte of a sequence cut short is not
-// matched: that would need a look at what follows.)
+// UTF-8 sequence or the stand-in of an invalid byte.
 constexpr const char utf8_sequence[] =
     "[\\x{c2}-\\x{df}][\\x{80}-\\x{bf}]|\\x{e0}[\\x{a0}-\\x{bf}][\\x{80}-\\x{bf}]|"
     "[\\x{e1}-\\x{ec}\\x{ee}\\x{ef}][\\x{80}-\\x{bf}]{2}|\\x{ed}[\\x{80}-\\x{9f}][\\x{80}-\\x{bf}]|"
     "\\x{f0}[\\x{90}-\\x{bf}][\\x{80}-\\x{bf}]{2}|[\\x{f1}-\\x{f3}][\\x{80}-\\x{bf}]{3}|"
-    "\\x{f4}[\\x{80}-\\x{8f}][\\x{80}-\\x{bf}]{2}|[\\x{80}-\\x{c1}\\x{f5}-\\x{ff}]";
+    "\\x{f4}[\\x{80}-\\x{8f}][\\x{80}-\\x{bf}]{2}|[\\x{c0}\\x{c1}][\\x{80}-\\x{bf}]";
+
+// the stand-in of the invalid byte b, as one atom
+void put_stand_in(std::string &out, unsigned char b) {
+  out += '(';
+  put_literal(out, stand_in_lead(b));
+  put_literal(out, stand_in_trail(b));
+  out += ')';
+}
 
 // The byte of the escape sequence at p (just after its backslash; p < end):
 // the escapes of a regex literal, and any other character standing for itself.
@@ -117,10 +134,11 @@ uint32_t decode(const unsigned char *s, size_t n) {
   return c;
 }
 
-// One character of a bracket at p (p < end): a byte or an escape; in
-// character mode the bytes of a valid UTF-8 sequence, written as they are or
-// as escapes, make one code point.
-uint32_t bracket_char(const char *&p, const char *end) {
+// One character of a pattern or bracket at p (p < end): a byte or an escape;
+// in character mode the bytes of a valid UTF-8 sequence, written as they are
+// or as escapes, make one code point, and any other byte beyond ASCII is
+// invalid_base + its value.
+uint32_t pattern_char(const char *&p, const char *end) {
   auto unit = [&](const char *&q) -> unsigned char {
     if (*q == '\\' && q + 1 < end) {
       q++;
@@ -225,7 +243,7 @@ bool parse_bracket(const char *&p, const char *end, bracket &b, const char *&mes
       }
       ch = static_cast<uint32_t>(e);
     } else {
-      ch = bracket_char(p, end);
+      ch = pattern_char(p, end);
     }
     // a range: the character before, "-", and this one
     if (pending && c == '-' && ch == '-' && p < end && *p != ']') {
@@ -245,7 +263,7 @@ bool parse_bracket(const char *&p, const char *end, bracket &b, const char *&mes
         }
         high = static_cast<uint32_t>(e);
       } else {
-        high = bracket_char(p, end);
+        high = pattern_char(p, end);
       }
       bracket::member &low = b.members.back();
       if (high < low.low) {
@@ -325,14 +343,10 @@ void emit_sequences(uint32_t low, uint32_t high, std::string &out) {
   }
 }
 
-// The translation of b in character mode: one character, of however many
-// bytes.  The set is built as sorted intervals of characters; a negated
-// bracket takes its complement over every character, the invalid bytes
-// included (but not the first byte of a sequence cut short, which would need
-// a look at what follows).  Written as a group of alternatives: a byte class
-// for ASCII and invalid bytes, then the UTF-8 sequences of the rest.
-// True when it may match a continuation byte on its own.
-bool emit_char_bracket(const bracket &b, std::string &out) {
+// The characters of b in character mode, as sorted disjoint intervals; a
+// negated bracket takes its complement over every character, the invalid
+// bytes included.
+std::vector<interval> char_intervals(const bracket &b) {
   std::vector<interval> set;
   for (const bracket::member &m : b.members) {
     if (m.name == nullptr) {
@@ -358,35 +372,60 @@ bool emit_char_bracket(const bracket &b, std::string &out) {
       next = i.second + 1;
     }
     if (next <= last_char) rest.emplace_back(next, last_char);
-    merged.clear();
-    // no lone lead bytes: see above
-    for (const interval &i : rest) {
-      if (i.second < invalid_base + 0xc2 || i.first > invalid_base + 0xf4) {
-        merged.push_back(i);
-        continue;
-      }
-      if (i.first < invalid_base + 0xc2) merged.emplace_back(i.first, invalid_base + 0xc1);
-      if (i.second > invalid_base + 0xf4) merged.emplace_back(invalid_base + 0xf5, i.second);
-    }
+    merged.swap(rest);
   }
-  // the parts of [low, high] in [from, to]
-  auto clip = [](const interval &i, uint32_t from, uint32_t to, uint32_t &low, uint32_t &high) {
-    low = std::max(i.first, from);
-    high = std::min(i.second, to);
-    return low <= high;
-  };
+  return merged;
+}
+
+// the parts of [low, high] in [from, to]
+bool clip(const interval &i, uint32_t from, uint32_t to, uint32_t &low, uint32_t &high) {
+  low = std::max(i.first, from);
+  high = std::min(i.second, to);
+  return low <= high;
+}
+
+// The members of merged that are ASCII, as the inside of a byte class, and
+// their set.
+std::string ascii_members(const std::vector<interval> &merged, std::bitset<256> &set) {
   std::string bytes;
   uint32_t low, high;
+  set.reset();
   for (const interval &i : merged) {
-    for (auto [from, to, shift] : {std::tuple{0u, 0x7fu, 0u}, std::tuple{invalid_base + 0x80, last_char, invalid_base}}) {
-      if (!clip(i, from, to, low, high)) continue;
-      put_literal(bytes, static_cast<unsigned char>(low - shift));
-      if (high > low) {
-        bytes += '-';
-        put_literal(bytes, static_cast<unsigned char>(high - shift));
-      }
+    if (!clip(i, 0, 0x7f, low, high)) continue;
+    put_literal(bytes, static_cast<unsigned char>(low));
+    if (high > low) {
+      bytes += '-';
+      put_literal(bytes, static_cast<unsigned char>(high));
     }
+    for (uint32_t c = low; c <= high; c++) set.set(c);
   }
+  return bytes;
+}
+
+constexpr const char no_byte[] = "[^\\x{00}-\\x{ff}]";  // a class no byte is in
+
+// The translation of b for text that is all ASCII: its ASCII members, and
+// their set.
+void emit_ascii_bracket(const bracket &b, std::string &out, std::bitset<256> &set) {
+  std::string bytes = ascii_members(char_intervals(b), set);
+  if (bytes.empty()) {
+    out += no_byte;
+    return;
+  }
+  out += '[';
+  out += bytes;
+  out += ']';
+}
+
+// The translation of b in character mode: one character, of however many
+// bytes.  Written as a group of alternatives: a byte class for ASCII, the
+// stand-ins of invalid bytes, then the UTF-8 sequences of the rest.  True
+// when it may match an invalid byte.
+bool emit_char_bracket(const bracket &b, std::string &out) {
+  std::vector<interval> merged = char_intervals(b);
+  std::bitset<256> ascii;
+  std::string bytes = ascii_members(merged, ascii);
+  uint32_t low, high;
   out += '(';
   size_t group = out.size();
   if (!bytes.empty()) {
@@ -394,19 +433,31 @@ bool emit_char_bracket(const bracket &b, std::string &out) {
     out += bytes;
     out += ']';
   }
+  bool invalid = false;
+  for (const interval &i : merged)
+    for (uint32_t from : {invalid_base + 0x80, invalid_base + 0xc0}) {
+      if (!clip(i, from, from + 0x3f, low, high)) continue;
+      invalid = true;
+      auto first = static_cast<unsigned char>(low - invalid_base), last = static_cast<unsigned char>(high - invalid_base);
+      out += '|';
+      put_literal(out, stand_in_lead(first));
+      out += '[';
+      put_literal(out, stand_in_trail(first));
+      out += '-';
+      put_literal(out, stand_in_trail(last));
+      out += ']';
+    }
   constexpr interval lengths[] = {{0x80, 0x7ff}, {0x800, 0xd7ff}, {0xe000, 0xffff}, {0x10000, 0x10ffff}};
   for (const interval &i : merged)
     for (const interval &l : lengths)
       if (clip(i, l.first, l.second, low, high)) emit_sequences(low, high, out);
   if (out.size() == group) {
-    out += "[^\\x{00}-\\x{ff}]";  // nothing at all: a class no byte is in
+    out += no_byte;
   } else if (out[group] == '|') {
     out.erase(group, 1);
   }
   out += ')';
-  for (const interval &i : merged)
-    if (i.first <= invalid_base + 0xbf && i.second >= invalid_base + 0x80) return true;
-  return false;
+  return invalid;
 }
 
 // The length of an interval "{n}", "{n,}" or "{n,m}" at p (at its "{"), or 0.
@@ -472,7 +523,10 @@ void find_shape(const std::vector<top_item> &items, bool alternation, ere_shape 
 
 }  // namespace
 
-bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape &shape, const char *&message) {
+// ere_translate; with ascii_text, in character mode, for text that is all
+// ASCII: the parts of the pattern that match other characters left out.
+static bool translate(const char *pattern, size_t len, bool ascii_text, std::string &out, ere_shape &shape,
+                      const char *&message) {
   const char *p = pattern;
   const char *end = pattern + len;
   out.clear();
@@ -487,7 +541,8 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
   size_t atom = std::string::npos;
   bool repeated = false;
   std::vector<size_t> groups;  // where each open group began in out
-  bool mid_char = false;
+  bool invalid = false;  // it may match an invalid byte
+  bool caret = false;
   while (p < end) {
     char c = *p;
     if (c == '*' || c == '+' || c == '?' || (c == '{' && atom != std::string::npos && interval_length(p, end))) {
@@ -550,14 +605,23 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
       case '^':
       case '$':
         out += c;
+        caret = caret || c == '^';
         if (groups.empty()) top_other();
         p++;
         atom = std::string::npos;
         repeated = false;
         continue;
       case '.':
+        if (char_mode && ascii_text) {
+          out += "[\\x{00}-\\x{7f}]";
+          set.reset();
+          for (size_t i = 0; i < 0x80; i++) set.set(i);
+          if (groups.empty()) items.push_back({top_item::SET, 0, set, 0, 0});
+          p++;
+          break;
+        }
         if (char_mode) {
-          mid_char = true;
+          invalid = true;
           out += "([\\x{00}-\\x{7f}]|";
           out += utf8_sequence;
           out += ')';
@@ -573,8 +637,13 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         if (!parse_bracket(p, end, b, message)) return false;
         bool ascii = true;
         for (const bracket::member &m : b.members) ascii = ascii && m.high < 0x80;
+        if (char_mode && ascii_text && (b.negated || !ascii)) {
+          emit_ascii_bracket(b, out, set);
+          if (groups.empty()) items.push_back({top_item::SET, 0, set, 0, 0});
+          break;
+        }
         if (char_mode && !ascii) {
-          mid_char = emit_char_bracket(b, out) || mid_char;
+          invalid = emit_char_bracket(b, out) || invalid;
           if (groups.empty()) top_other();
           break;
         }
@@ -582,8 +651,8 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         // in character mode a negated bracket of ASCII members matches any
         // other character, of however many bytes
         if (char_mode && b.negated) {
-          mid_char = true;
-          out.insert(out.size() - 1, "\\x{80}-\\x{c1}\\x{f5}-\\x{ff}");
+          invalid = true;
+          out.insert(out.size() - 1, "\\x{80}-\\x{ff}");
           out.insert(here, 1, '(');
           out += '|';
           out += utf8_sequence;
@@ -594,32 +663,34 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
         }
         break;
       }
-      case '\\': {
-        p++;
-        if (p == end) {
+      case '\\':
+        if (p + 1 == end) {
           message = "Premature end of regular expression";
           return false;
         }
-        unsigned char b = escaped_byte(p, end);
-        mid_char = mid_char || (char_mode && (b & 0xc0) == 0x80);
-        put_literal(out, b);
-        if (groups.empty()) top_literal(b);
-        break;
-      }
+        [[fallthrough]];
       default: {
-        // in character mode a character of several bytes is one atom
-        size_t n = char_mode ? char_size(p, end) : 1;
-        if (n > 1) {
-          out += '(';
-          for (size_t i = 0; i < n; i++) put_literal(out, static_cast<unsigned char>(p[i]));
-          out += ')';
-          if (groups.empty()) top_other();
-        } else {
-          mid_char = mid_char || (char_mode && (c & 0xc0) == 0x80);
-          put_literal(out, static_cast<unsigned char>(c));
-          if (groups.empty()) top_literal(static_cast<unsigned char>(c));
+        // in character mode a character of several bytes, or the stand-in
+        // of an invalid byte, is one atom
+        uint32_t ch = pattern_char(p, end);
+        if (ch < 0x80 || !char_mode) {
+          put_literal(out, static_cast<unsigned char>(ch));
+          if (groups.empty()) top_literal(static_cast<unsigned char>(ch));
+          break;
         }
-        p += n;
+        if (ascii_text) {
+          out += no_byte;
+        } else if (ch >= invalid_base) {
+          invalid = true;
+          put_stand_in(out, static_cast<unsigned char>(ch - invalid_base));
+        } else {
+          char bytes[4];
+          size_t n = utf8_encode(ch, bytes);
+          out += '(';
+          for (size_t i = 0; i < n; i++) put_literal(out, static_cast<unsigned char>(bytes[i]));
+          out += ')';
+        }
+        if (groups.empty()) top_other();
         break;
       }
     }
@@ -631,11 +702,13 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
     return false;
   }
   find_shape(items, alternation, shape);
-  if (mid_char) {  // the shortcuts would not skip the inside of a character
-    shape.literal_only = shape.single_set = false;
-    shape.mid_char = true;
-  }
+  shape.invalid_chars = invalid;
+  shape.caret = caret;
   return true;
+}
+
+bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape &shape, const char *&message) {
+  return translate(pattern, len, false, out, shape, message);
 }
 
 // How common a byte is in text, roughly: letters by their frequency in
@@ -658,14 +731,12 @@ static size_t rarest_byte(const std::string &lit) {
   return key;
 }
 
-ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message) {
-  std::string text;
-  ere_shape shape;
-  if (!ere_translate(pattern, len, text, shape, message)) return nullptr;
+// The library's compiled form of the translation text, or null with message set.
+static ere_pattern *compile_translation(const std::string &text, ere_shape shape, bool fold, const char *&message) {
   if (fold) {  // the shortcuts compare bytes as they are
-    bool mid_char = shape.mid_char;
+    bool invalid = shape.invalid_chars;
     shape = ere_shape();
-    shape.mid_char = mid_char;
+    shape.invalid_chars = invalid;
   }
   shape.key = rarest_byte(shape.required);
   re2::RE2::Options options;
@@ -686,6 +757,27 @@ ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char 
   }
   delete p;
   return nullptr;
+}
+
+ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message) {
+  std::string text;
+  ere_shape shape;
+  if (!ere_translate(pattern, len, text, shape, message)) return nullptr;
+  ere_pattern *p = compile_translation(text, std::move(shape), fold, message);
+  if (p == nullptr || !char_mode) return p;
+  std::string ascii;
+  if (!translate(pattern, len, true, ascii, shape, message)) {
+    delete p;
+    return nullptr;
+  }
+  if (ascii != text) {
+    p->ascii.reset(compile_translation(ascii, std::move(shape), fold, message));
+    if (p->ascii == nullptr) {
+      delete p;
+      return nullptr;
+    }
+  }
+  return p;
 }
 
 void ere_free(ere_pattern *p) { delete p; }
@@ -736,10 +828,116 @@ static size_t end_of_holding_char(const char *text, size_t len, size_t at) {
   return 0;
 }
 
-ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
-                     rx_registers *regs) {
-  if (start > len) return -1;
-  if (range > len - start) range = len - start;
+// A text for the searches of a pattern that may match invalid bytes: the
+// original from offset from on, each invalid byte replaced by its stand-in.
+// When from is not 0 one placeholder byte stands before it, so that "^"
+// does not match there.
+struct mapped_text {
+  std::string bytes;
+  std::vector<size_t> stand_ins;  // the original offsets of the invalid bytes, ascending
+  size_t from = 0;
+  size_t base = 0;  // where the original's offset from is in bytes
+
+  // The offset in bytes of the original offset at (from <= at).
+  size_t mapped(size_t at) const {
+    size_t before = static_cast<size_t>(std::lower_bound(stand_ins.begin(), stand_ins.end(), at) - stand_ins.begin());
+    return base + (at - from) + before;
+  }
+  // The original offset of the offset at in bytes, at a character's start.
+  size_t original(size_t at) const {
+    if (at <= base) return from;
+    // the stand-ins that begin before at: the k-th begins at mapped(stand_ins[k])
+    size_t lo = 0, hi = stand_ins.size();
+    while (lo < hi) {
+      size_t k = (lo + hi) / 2;
+      if (base + (stand_ins[k] - from) + k < at)
+        lo = k + 1;
+      else
+        hi = k;
+    }
+    return from + (at - base) - lo;
+  }
+};
+
+// Fill m from text[from..len), from at a character's start.
+static void map_text(const char *text, size_t len, size_t from, mapped_text &m) {
+  m.bytes.clear();
+  m.stand_ins.clear();
+  m.from = from;
+  m.base = from > 0 ? 1 : 0;
+  m.bytes.reserve(len - from + m.base + 16);
+  if (m.base != 0) m.bytes += '\n';
+  const char *end = text + len;
+  for (const char *p = text + from; p < end;) {
+    const char *run = p;
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) p++;
+    while (p < end && static_cast<unsigned char>(*p) >= 0x80) {
+      size_t n = char_size(p, end);
+      if (n == 1) break;
+      p += n;
+    }
+    m.bytes.append(run, static_cast<size_t>(p - run));
+    if (p < end && static_cast<unsigned char>(*p) >= 0x80) {
+      auto b = static_cast<unsigned char>(*p);
+      m.stand_ins.push_back(static_cast<size_t>(p - text));
+      m.bytes += static_cast<char>(stand_in_lead(b));
+      m.bytes += static_cast<char>(stand_in_trail(b));
+      p++;
+    }
+  }
+}
+
+// The copy of the last text with invalid bytes that a search mapped, reused
+// by the next searches of the same text with the same memo; mappings numbers
+// the copies made.
+static mapped_text scratch;
+
+// whether the n bytes at s are ASCII; mostly a few bytes
+static bool all_ascii(const char *s, size_t n) {
+  unsigned char any = 0;
+  for (size_t i = 0; i < n; i++) any |= static_cast<unsigned char>(s[i]);
+  return any < 0x80;
+}
+static const char *scratch_text = nullptr;  // the text it was made from
+static uint64_t mappings = 0;
+
+// What the characters of text[from..len) are: what memo (may be null) knows
+// of the same text, else checked and kept there.
+static text_chars text_kind(const char *text, size_t len, size_t from, rx_text_memo *memo) {
+  const char *begin = text + from, *end = text + len;
+  if (memo != nullptr && memo->from != nullptr && memo->end == end && begin >= memo->from)
+    return static_cast<text_chars>(memo->kind);
+  text_chars kind = classify_chars(begin, len - from);
+  if (memo != nullptr) {
+    memo->end = end;
+    memo->from = begin;
+    memo->kind = static_cast<uint8_t>(kind);
+    memo->mapping = 0;
+  }
+  return kind;
+}
+
+// Scratch made the mapped copy for a search of text[0..len) from offset
+// from: the copy memo (may be null) has of this text when it serves, else one
+// made now; caret tells that the pattern has a "^", which matches only at
+// the start of text.  Returns by how much text starts after scratch_text.
+static size_t mapped_copy(const char *text, size_t len, size_t from, bool caret, rx_text_memo *memo) {
+  const char *made_from = scratch_text + scratch.from;
+  bool reuse = memo != nullptr && memo->mapping != 0 && memo->mapping == mappings && memo->end == text + len &&
+               made_from <= text + from && (!caret || from > 0 || text == scratch_text);
+  if (!reuse) {
+    map_text(text, len, from, scratch);
+    scratch_text = text;
+    ++mappings;
+    if (memo != nullptr) memo->mapping = mappings;
+  }
+  return static_cast<size_t>(text - scratch_text);
+}
+
+// The search of ere_search in text whose characters the pattern can only
+// match whole: every byte is looked at as it is.
+static ptrdiff_t search_bytes(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                              rx_registers *regs) {
   const ere_shape &shape = p->shape;
   if (shape.literal_only) {
     ptrdiff_t at = find_literal(shape.required, shape.key, text, len, start);
@@ -761,28 +959,85 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
   // every match holds this literal: where it is missing nothing matches
   if (!shape.required.empty() && find_literal(shape.required, shape.key, text, len, start) < 0) return -1;
   re2::StringPiece whole(text, len), m;
-  if (regs == nullptr && range >= len - start) {  // only whether: the cheapest question
-    if (!p->re.Match(whole, start, len, re2::RE2::UNANCHORED, nullptr, 0)) return -1;
-    if (!shape.mid_char || char_count(text + start, len - start) == len - start) return 0;
+  if (regs == nullptr && range >= len - start)  // only whether: the cheapest question
+    return p->re.Match(whole, start, len, re2::RE2::UNANCHORED, nullptr, 0) ? static_cast<ptrdiff_t>(start) : -1;
+  if (!p->re.Match(whole, start, len, re2::RE2::UNANCHORED, &m, 1)) return -1;
+  size_t at = static_cast<size_t>(m.data() - text);
+  if (at > start + range) return -1;
+  set_registers(regs, static_cast<ptrdiff_t>(at), static_cast<ptrdiff_t>(at + m.size()));
+  return static_cast<ptrdiff_t>(at);
+}
+
+ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                     rx_registers *regs, rx_text_memo *memo) {
+  if (start > len) return -1;
+  if (range > len - start) range = len - start;
+  if (!char_mode) return search_bytes(p, text, len, start, range, regs);
+  size_t after = end_of_holding_char(text, len, start);
+  if (after != 0) {  // a search from inside a character begins after it
+    if (after - start > range) return -1;
+    range -= after - start;
+    start = after;
   }
-  // a match from the inside of a character does not count: look again after it
-  for (size_t from = start;;) {
-    if (!p->re.Match(whole, from, len, re2::RE2::UNANCHORED, &m, 1)) return -1;
-    size_t at = static_cast<size_t>(m.data() - text);
-    if (at > start + range) return -1;
-    size_t after = shape.mid_char ? end_of_holding_char(text, len, at) : 0;
-    if (after == 0) {
-      set_registers(regs, static_cast<ptrdiff_t>(at), static_cast<ptrdiff_t>(at + m.size()));
-      return static_cast<ptrdiff_t>(at);
+  if (p->ascii == nullptr && !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
+  if (p->ascii != nullptr && p->ascii->shape.single_set) {
+    // One character of a set, or a run of them: the answer for ASCII holds
+    // when the characters it looked at, up to the one that ended the run,
+    // are ASCII; the answer in the text as it is holds when none of them,
+    // the match included, is an invalid byte (the text may hold bytes that
+    // look like stand-ins).  Only these are checked, not the rest of the text.
+    bool plus = p->ascii->shape.set_plus;
+    rx_registers own;
+    rx_registers *found = regs != nullptr ? regs : &own;  // a later search overwrites what does not hold
+    ptrdiff_t at = search_bytes(p->ascii.get(), text, len, start, range, found);
+    size_t seen = at < 0 ? start + range : static_cast<size_t>(plus ? found->end[0] : at);
+    if (all_ascii(text + start, std::min(seen + 1, len) - start)) return at;
+    at = search_bytes(p, text, len, start, range, found);
+    if (at >= 0) {
+      size_t upto = static_cast<size_t>(found->end[0]);
+      if (plus && upto < len) upto += char_size(text + upto, text + len);
+      if (chars_all_valid(text + start, upto - start)) return at;
     }
-    from = after;
   }
+  text_chars kind = text_kind(text, len, start, memo);
+  if (kind == text_chars::ascii && p->ascii != nullptr) return search_bytes(p->ascii.get(), text, len, start, range, regs);
+  if (kind != text_chars::invalid || !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
+  size_t delta = mapped_copy(text, len, start, p->shape.caret, memo);  // offsets in scratch are those of text + delta
+  const mapped_text &m = scratch;
+  size_t from = m.mapped(start + delta), limit = m.mapped(start + delta + range);
+  ptrdiff_t at = search_bytes(p, m.bytes.data(), m.bytes.size(), from, limit - from, regs);
+  if (at < 0) return -1;
+  if (regs != nullptr) {
+    regs->start[0] = static_cast<ptrdiff_t>(m.original(static_cast<size_t>(regs->start[0])) - delta);
+    regs->end[0] = static_cast<ptrdiff_t>(m.original(static_cast<size_t>(regs->end[0])) - delta);
+  }
+  return static_cast<ptrdiff_t>(m.original(static_cast<size_t>(at)) - delta);
 }
 
 ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs) {
   if (pos > len) return -1;
-  re2::StringPiece whole(text, len), m;
-  if (!p->re.Match(whole, pos, len, re2::RE2::ANCHOR_START, &m, 1)) return -1;
-  set_registers(regs, static_cast<ptrdiff_t>(pos), static_cast<ptrdiff_t>(pos + m.size()));
-  return static_cast<ptrdiff_t>(m.size());
+  const char *t = text;
+  size_t n = len, at = pos;
+  const mapped_text &m = scratch;
+  bool mapped = false;
+  if (char_mode) {
+    if (end_of_holding_char(text, len, pos) != 0) return -1;
+    text_chars kind =
+        p->ascii != nullptr || p->shape.invalid_chars ? classify_chars(text + pos, len - pos) : text_chars::valid;
+    if (kind == text_chars::ascii && p->ascii != nullptr) {
+      p = p->ascii.get();
+    } else if (kind == text_chars::invalid && p->shape.invalid_chars) {
+      mapped_copy(text, len, pos, true, nullptr);
+      mapped = true;
+      t = m.bytes.data();
+      n = m.bytes.size();
+      at = m.base;
+    }
+  }
+  re2::StringPiece whole(t, n), found;
+  if (!p->re.Match(whole, at, n, re2::RE2::ANCHOR_START, &found, 1)) return -1;
+  size_t end = at + found.size();
+  if (mapped) end = m.original(end);
+  set_registers(regs, static_cast<ptrdiff_t>(pos), static_cast<ptrdiff_t>(end));
+  return static_cast<ptrdiff_t>(end - pos);
 }

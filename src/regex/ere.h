@@ -7,6 +7,7 @@
 #include <string>
 
 struct rx_registers;
+struct rx_text_memo;
 struct ere_pattern;
 
 // What the top level of a pattern allows the searches to do without the library.
@@ -17,7 +18,8 @@ struct ere_shape {
   std::bitset<256> set;
   std::string required;       // a literal every match contains (may be empty)
   size_t key = 0;             // where in required the searches look first
-  bool mid_char = false;      // in character mode it may match from the inside of a character
+  bool invalid_chars = false; // in character mode it may match a byte that is not part of a valid sequence
+  bool caret = false;         // it has a "^"
 };
 
 // Translate the ERE pattern[0..len) (any bytes) into the syntax handed to the
@@ -38,9 +40,10 @@ void ere_free(ere_pattern *p);
 // match starts (the longest one there), or -1; the match anchored at pos, or
 // -1.  Only pair 0 of regs is filled, the groups are unused (-1).  Without
 // regs a search to the end may answer any position of a match: only its sign
-// counts.  In character mode a match never starts inside a character.
+// counts.  In character mode a match never starts or ends inside a character,
+// and memo (may be null) is as for rx_search.
 ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
-                     rx_registers *regs);
+                     rx_registers *regs, rx_text_memo *memo = nullptr);
 ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs);
 
 #endif

@@ -309,8 +309,8 @@ static ptrdiff_t search_literal(rx_pattern *p, const char *text, size_t len, siz
 }
 
 ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
-                    rx_registers *regs) {
-  if (p->ere != nullptr) return ere_search(p->ere, text, len, start, range, regs);
+                    rx_registers *regs, rx_text_memo *memo) {
+  if (p->ere != nullptr) return ere_search(p->ere, text, len, start, range, regs, memo);
   if (start > len) return -1;
   if (range > len - start) range = len - start;
   const char *map = p->fastmap;

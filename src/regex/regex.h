@@ -34,6 +34,17 @@ struct rx_registers {
   ptrdiff_t end[10];
 };
 
+// What the searches of one text learnt of its characters in a UTF-8 locale,
+// for the next searches of the same text (from the same or a later offset,
+// with the same end).  One per text, made fresh before its first search; the
+// text must not change while the memo is in use.
+struct rx_text_memo {
+  const char *end = nullptr;   // the end of the text
+  const char *from = nullptr;  // where the check began (null: nothing known)
+  uint8_t kind = 0;            // what it found: a text_chars
+  uint64_t mapping = 0;        // the mapped copy of the text the searches made, or 0
+};
+
 // A-Z mapped to a-z, every other byte to itself.
 extern const unsigned char case_fold_table[256];
 
@@ -59,8 +70,10 @@ void rx_compile_fastmap(rx_pattern *p);
 // repetitions first), not the longest.  A range reaching past the end is cut
 // at the end.  Fills regs (when not null) on a match.  Computes the fastmap
 // first when p has one that is not valid.
+// A memo (may be null) spares the searches of one text in a UTF-8 locale a
+// look at all of its rest each time.
 ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
-                    rx_registers *regs);
+                    rx_registers *regs, rx_text_memo *memo = nullptr);
 
 // True when p matches somewhere in text[0..len): the same answer as rx_search
 // over the whole text, found without locating the match where possible.

@@ -80,6 +80,51 @@ size_t char_count_all(const char *s, size_t n) {
   return count;
 }
 
+bool chars_all_valid(const char *s, size_t n) {
+  // char_size's rule, unrolled: this runs before many searches
+  const auto *p = reinterpret_cast<const unsigned char *>(s);
+  const unsigned char *end = p + n;
+  auto cont = [](unsigned char c) { return (c & 0xc0) == 0x80; };
+  while (p < end) {
+    unsigned c = *p;
+    if (c < 0x80) {
+      p++;
+      while (end - p >= 8) {
+        uint64_t w;
+        memcpy(&w, p, 8);
+        if ((w & 0x8080808080808080ull) != 0) break;
+        p += 8;
+      }
+      while (p < end && *p < 0x80) p++;
+      continue;
+    }
+    size_t room = static_cast<size_t>(end - p);
+    if (c < 0xc2) return false;
+    if (c < 0xe0) {
+      if (room < 2 || !cont(p[1])) return false;
+      p += 2;
+    } else if (c < 0xf0) {
+      if (room < 3 || !cont(p[1]) || !cont(p[2]) || (c == 0xe0 && p[1] < 0xa0) || (c == 0xed && p[1] > 0x9f))
+        return false;
+      p += 3;
+    } else if (c < 0xf5) {
+      if (room < 4 || !cont(p[1]) || !cont(p[2]) || !cont(p[3]) || (c == 0xf0 && p[1] < 0x90) ||
+          (c == 0xf4 && p[1] > 0x8f))
+        return false;
+      p += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+text_chars classify_chars(const char *s, size_t n) {
+  size_t run = ascii_run(s, n);
+  if (run == n) return text_chars::ascii;
+  return chars_all_valid(s + run, n - run) ? text_chars::valid : text_chars::invalid;
+}
+
 size_t char_skip(const char *s, size_t n, size_t k) {
   const char *end = s + n;
   const char *p = s;

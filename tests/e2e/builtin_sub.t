@@ -159,6 +159,21 @@ cherry
 4
 EOF
 
+=== gsub on each record: a new record text kept in a variable stays as it was when later records change
+stdin: "banana\napple\ncherry\navocado\n"
+args: yawk '{ n = gsub(/a/, "A") } NR == 1 { first = $0 } NR == 3 { third = $0 } { print n, $0 } END { print first, third }'
+stdout: <<EOF
+3 bAnAnA
+1 Apple
+0 cherry
+2 AvocAdo
+bAnAnA cherry
+EOF
+
+=== one byte for another over a long text: every occurrence counted and changed, up to the last byte
+args: yawk 'BEGIN { for (i = 0; i < 4103; i++) s = s (i % 3 ? "a" : "x"); n = gsub(/a/, "b", s); print n, length(s), gsub(/x/, "y", s), s ~ /[ax]/, substr(s, 4090) }'
+stdout: 2735 4103 1368 0 ybbybbybbybbyb
+
 === a plain-text pattern gives what the same pattern in a group gives: counts and texts, sub and gsub, every kind of replacement
 file prog.awk: <<EOF
 BEGIN {

@@ -56,5 +56,11 @@ END
 === negated brackets beyond ASCII match any other character, invalid bytes included, never a piece of one
 sh: printf 'a\377é\303(ü\200zé\n' | LC_ALL=C.UTF-8 "$YAWK" --posix '{ s = $0; t = $0; print gsub(/[^é]/, "<&>", s), gsub(/[^à-ü]/, "<&>", t), ("é" ~ /[^é]/), match("xé", /[^é]$/), match("€", /../), match("é€", /[^[:digit:]é]/), RLENGTH; print s; print t }' | od -An -c -w200 | tr -s ' '
 stdout: <<END
- 6 5 0 0 0 2 1 \n < a > < 377 > 303 251 303 < ( > < 303 274 > < 200 > < z > 303 251 \n < a > < 377 > 303 251 303 < ( > 303 274 < 200 > < z > 303 251 \n
+ 7 6 0 0 0 2 1 \n < a > < 377 > 303 251 < 303 > < ( > < 303 274 > < 200 > < z > 303 251 \n < a > < 377 > 303 251 < 303 > < ( > 303 274 < 200 > < z > 303 251 \n
+END
+
+=== the first byte of a sequence cut short is one character for . and brackets; an explicit continuation byte matches only one on its own
+sh: printf 'a\303b\302\251\251x\342\202\n' | LC_ALL=C.UTF-8 "$YAWK" --posix '{ print match($0, /a.b/), RLENGTH, match($0, /\251/), match($0, /[\200-\277]+/), RLENGTH, match($0, /x..$/), RLENGTH, match($0, /\342/), length($0); s = $0; print gsub(/[^ab]/, "<&>", s); print s }' | od -An -c -w300 | tr -s ' '
+stdout: <<END
+ 1 3 5 5 1 6 3 7 8 \n 6 \n a < 303 > b < 302 251 > < 251 > < x > < 342 > < 202 > \n
 END
