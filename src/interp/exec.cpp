@@ -200,7 +200,9 @@ static node default_print = [] {
 static int run_rules(node *list) {
   int saved_loops = loop_depth;
   long saved_calls = call_depth;
-  size_t saved_base = frame_base, saved_size = frame_size, saved_frames = frame_stack.size();
+  frame_slot *saved_slots = frame_slots;
+  size_t saved_size = frame_size;
+  frame_arena::mark saved_frames = frame_stack.position();
   node *cell = list;
   // between the rules of the outermost list no evaluation is under way
   static int depth = 0;
@@ -235,9 +237,9 @@ static int run_rules(node *list) {
   } catch (rule_transfer &transfer) {
     loop_depth = saved_loops;
     call_depth = saved_calls;
-    frame_base = saved_base;
+    frame_slots = saved_slots;
     frame_size = saved_size;
-    frame_stack.resize(saved_frames);  // slots of a call abandoned while binding
+    frame_stack.reset(saved_frames);  // slots of a call abandoned while binding
     return transfer.code == FLOW_EXIT ? 0 : 1;
   }
   return 1;
