@@ -384,9 +384,12 @@ node *force_string(node *n) {
 // left at exit stays reachable)
 static std::vector<char *> &replaced_strings = *new std::vector<char *>;
 
-void release_replaced_strings() {
+size_t replaced_string_count = 0;
+
+void release_replaced_strings_now() {
   for (char *p : replaced_strings) free(p);
   replaced_strings.clear();
+  replaced_string_count = 0;
 }
 
 node *string_of_number(node *n) {
@@ -416,10 +419,12 @@ node *refresh_conversion(node *n) {
     char *p = static_cast<char *>(malloc(len + 1));
     if (p == nullptr) alloc_or_die(static_cast<size_t>(-1) / 2, "force_string");
     memcpy(p, text, len + 1);
-    if (n->ref_count > 1)
+    if (n->ref_count > 1) {
       replaced_strings.push_back(n->string);
-    else
+      replaced_string_count = replaced_strings.size();
+    } else {
       free(n->string);
+    }
     n->string = p;
     n->string_length = len;
   }
