@@ -759,6 +759,14 @@ static ere_pattern *compile_translation(const std::string &text, ere_shape shape
   return nullptr;
 }
 
+const std::string *ere_required_ascii(const ere_pattern *p) {
+  const std::string &r = p->shape.required;
+  if (r.empty()) return nullptr;
+  for (char c : r)
+    if (static_cast<unsigned char>(c) >= 0x80) return nullptr;
+  return &r;
+}
+
 ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message) {
   std::string text;
   ere_shape shape;

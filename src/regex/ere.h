@@ -36,6 +36,10 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
 ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message);
 void ere_free(ere_pattern *p);
 
+// A run of ASCII bytes that every match of p holds, as they stand in the text
+// (in character mode as well), or null when p gives none.
+const std::string *ere_required_ascii(const ere_pattern *p);
+
 // As rx_search and rx_match: the first position in start..start+range where a
 // match starts (the longest one there), or -1; the match anchored at pos, or
 // -1.  Only pair 0 of regs is filled, the groups are unused (-1).  Without
