@@ -12,6 +12,7 @@
 #include "io/input.h"
 #include "parse/parse.h"
 #include "regex/accel.h"
+#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/node.h"
 
@@ -27,6 +28,7 @@ struct rule_literal {
   unsigned long stamp = 0;              // 0: nothing found yet
   size_t seen = 0;                      // buffer bytes when `at` was found
   size_t at = 0;                        // offset from buf_start, or SIZE_MAX: none
+  rx_literal ere_literal;               // a POSIX ERE's literal, as plain bytes
 };
 
 std::vector<rule_literal> literals;
@@ -44,10 +46,20 @@ node *record_regex(node *pattern) {
   return re;
 }
 
-// The literal every match of re's current pattern contains, or null.
-const rx_literal *required_literal(node *re) {
-  rx_pattern *p = constant_pattern(re);
-  if (p->ere != nullptr || p->fastmap == nullptr || (rx_accel_off & RX_NO_LITERAL)) return nullptr;
+// The literal every match of re's current pattern contains, or null.  For a
+// POSIX ERE it is kept as plain bytes in r.ere_literal.
+const rx_literal *required_literal(rule_literal &r) {
+  rx_pattern *p = constant_pattern(r.re);
+  if (rx_accel_off & RX_NO_LITERAL) return nullptr;
+  if (p->ere != nullptr) {
+    const std::string &want = ere_required_literal(p->ere);
+    if (r.ere_literal.bytes != want) {
+      r.ere_literal.bytes = want;
+      r.pattern = nullptr;  // where it was found no longer holds
+    }
+    return r.ere_literal.bytes.empty() ? nullptr : &r.ere_literal;
+  }
+  if (p->fastmap == nullptr) return nullptr;
   if (!p->fastmap_valid) rx_compile_fastmap(p);
   rx_accel *a = rx_accel_of(p);
   if (!a->graph_ok || a->literal.bytes.empty()) return nullptr;
@@ -92,7 +104,7 @@ void plan_record_skipping() {
       literals.clear();
       return;
     }
-    literals.push_back({re});
+    literals.push_back({re, nullptr, 0, 0, 0, {}});
   }
   record_skipping = true;
 }
@@ -130,7 +142,7 @@ static size_t skip_now(inbuf *in) {
   // the first place where some rule's literal occurs
   size_t first = len;
   for (rule_literal &r : literals) {
-    const rx_literal *lit = required_literal(r.re);
+    const rx_literal *lit = required_literal(r);
     if (lit == nullptr) return 0;
     const rx_pattern *p = r.re->pattern;
     if (r.pattern != p || r.stamp != in->stamp || r.seen != len || (r.at != SIZE_MAX && r.at < from)) {

@@ -484,6 +484,9 @@ struct top_item {
   std::bitset<256> set;
   char repeat;  // 0, or the operator after it: '+', '*', '?', or '{' (min in at_least)
   int at_least;
+  // in character mode, a SET that takes every byte from 80 on: any character
+  // beyond ASCII, of however many bytes, or an invalid byte
+  bool wide = false;
 };
 
 // What the top level of the pattern tells: a plain literal, one set with or
@@ -499,7 +502,11 @@ void find_shape(const std::vector<top_item> &items, bool alternation, ere_shape 
     return;
   }
   const top_item &first = items[0];
-  if (items.size() == 1 && first.kind != top_item::OTHER && (first.repeat == 0 || first.repeat == '+')) {
+  // a run of a wide set matches whole characters, bytes looked at one by one:
+  // it begins and ends beside ASCII bytes or at the ends of the text; one
+  // character of it may be several bytes
+  if (items.size() == 1 && first.kind != top_item::OTHER && (first.repeat == 0 || first.repeat == '+') &&
+      (!first.wide || first.repeat == '+')) {
     shape.single_set = true;
     shape.set_plus = first.repeat == '+';
     if (first.kind == top_item::SET)
@@ -657,7 +664,7 @@ static bool translate(const char *pattern, size_t len, bool ascii_text, std::str
           out += '|';
           out += utf8_sequence;
           out += ')';
-          if (groups.empty()) top_other();
+          if (groups.empty()) items.push_back({top_item::SET, 0, set, 0, 0, true});
         } else if (groups.empty()) {
           items.push_back({top_item::SET, 0, set, 0, 0});
         }
@@ -781,6 +788,8 @@ ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char 
 }
 
 void ere_free(ere_pattern *p) { delete p; }
+
+const std::string &ere_required_literal(const ere_pattern *p) { return p->shape.required; }
 
 // Where the literal lit first occurs in text[from..len), or -1.  The byte at
 // key is looked for with memchr; when it turns out common in this text, the
@@ -979,7 +988,8 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
     range -= after - start;
     start = after;
   }
-  if (p->ascii == nullptr && !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
+  if ((p->ascii == nullptr && !p->shape.invalid_chars) || p->shape.single_set)
+    return search_bytes(p, text, len, start, range, regs);
   if (p->ascii != nullptr && p->ascii->shape.single_set) {
     // One character of a set, or a run of them: the answer for ASCII holds
     // when the characters it looked at, up to the one that ended the run,
@@ -999,8 +1009,20 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
       if (chars_all_valid(text + start, upto - start)) return at;
     }
   }
-  text_chars kind = text_kind(text, len, start, memo);
-  if (kind == text_chars::ascii && p->ascii != nullptr) return search_bytes(p->ascii.get(), text, len, start, range, regs);
+  text_chars kind;
+  if (regs == nullptr && range == len - start && p->ascii != nullptr &&
+      (memo == nullptr || memo->from == nullptr)) {
+    // Only whether: a match of the ASCII form is ASCII bytes, whole
+    // characters that the pattern as it is matches too, in any text.  Only
+    // when it finds none does the text need a look.
+    if (search_bytes(p->ascii.get(), text, len, start, range, nullptr) >= 0) return static_cast<ptrdiff_t>(start);
+    kind = text_kind(text, len, start, memo);
+    if (kind == text_chars::ascii) return -1;
+  } else {
+    kind = text_kind(text, len, start, memo);
+    if (kind == text_chars::ascii && p->ascii != nullptr)
+      return search_bytes(p->ascii.get(), text, len, start, range, regs);
+  }
   if (kind != text_chars::invalid || !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
   size_t delta = mapped_copy(text, len, start, p->shape.caret, memo);  // offsets in scratch are those of text + delta
   const mapped_text &m = scratch;

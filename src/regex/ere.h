@@ -46,4 +46,10 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
                      rx_registers *regs, rx_text_memo *memo = nullptr);
 ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs);
 
+// A run of bytes every match of p holds, as the text holds it, or empty when
+// none is known (a pattern folding case has none).  In character mode it is
+// ASCII, so it neither starts nor ends inside a character, and invalid bytes
+// next to it do not change whether it is there.
+const std::string &ere_required_literal(const ere_pattern *p);
+
 #endif
