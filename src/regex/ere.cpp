@@ -516,16 +516,34 @@ void find_shape(const std::vector<top_item> &items, bool alternation, ere_shape 
     return;
   }
   std::string run;
+  size_t run_at = 0;  // the item where run begins
   auto keep = [&] {
-    if (run.size() > shape.required.size()) shape.required = run;
+    if (run.size() > shape.required.size()) {
+      shape.required = run;
+      shape.required_at = run_at;
+    }
     run.clear();
   };
-  for (const top_item &t : items) {
+  bool fixed = true;
+  for (size_t i = 0; i < items.size(); i++) {
+    const top_item &t = items[i];
+    fixed = fixed && t.kind != top_item::OTHER && t.repeat == 0 && !t.wide;
     bool needed = t.repeat == 0 || t.repeat == '+' || (t.repeat == '{' && t.at_least >= 1);
-    if (t.kind == top_item::LITERAL && needed) run += static_cast<char>(t.byte);
+    if (t.kind == top_item::LITERAL && needed) {
+      if (run.empty()) run_at = i;
+      run += static_cast<char>(t.byte);
+    }
     if (t.kind != top_item::LITERAL || t.repeat != 0) keep();
   }
   keep();
+  if (!fixed || shape.required.empty()) return;
+  for (const top_item &t : items) {
+    shape.sequence.emplace_back();
+    if (t.kind == top_item::SET)
+      shape.sequence.back() = t.set;
+    else
+      shape.sequence.back().set(t.byte);
+  }
 }
 
 }  // namespace
@@ -632,10 +650,11 @@ static bool translate(const char *pattern, size_t len, bool ascii_text, std::str
           out += "([\\x{00}-\\x{7f}]|";
           out += utf8_sequence;
           out += ')';
+          if (groups.empty()) top_other();
         } else {
-          out += '.';
+          out += '.';  // any byte, a newline too
+          if (groups.empty()) items.push_back({top_item::SET, 0, std::bitset<256>().set(), 0, 0});
         }
-        if (groups.empty()) top_other();
         p++;
         break;
       case '[': {
@@ -964,6 +983,26 @@ static ptrdiff_t search_bytes(const ere_pattern *p, const char *text, size_t len
       while (e < len && shape.set.test(t[e])) e++;
     set_registers(regs, static_cast<ptrdiff_t>(i), static_cast<ptrdiff_t>(e));
     return static_cast<ptrdiff_t>(i);
+  }
+  if (!shape.sequence.empty()) {
+    // every match has the same length: the leftmost is around the first
+    // occurrence of the literal where the other sets fit
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    size_t n = shape.sequence.size(), k = shape.required_at, from = start + k;
+    while (from <= len) {
+      ptrdiff_t hit = find_literal(shape.required, shape.key, text, len, from);
+      if (hit < 0) return -1;
+      size_t at = static_cast<size_t>(hit) - k;
+      if (at > start + range || at + n > len) return -1;
+      size_t i = 0;
+      while (i < n && shape.sequence[i].test(t[at + i])) i++;
+      if (i == n) {
+        set_registers(regs, static_cast<ptrdiff_t>(at), static_cast<ptrdiff_t>(at + n));
+        return static_cast<ptrdiff_t>(at);
+      }
+      from = static_cast<size_t>(hit) + 1;
+    }
+    return -1;
   }
   // every match holds this literal: where it is missing nothing matches
   if (!shape.required.empty() && find_literal(shape.required, shape.key, text, len, start) < 0) return -1;
