@@ -1,10 +1,12 @@
 // The array operations: subscripts, lookup with creation, membership, deletion, clearing and scans.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "array/table.h"
+#include "main/dialect.h"
 #include "interp/interp.h"
 #include "main/globals.h"
 #include "value/diag.h"
@@ -22,9 +24,12 @@ node *array_target(node *array) {
 
 unsigned subscript_hash(node *s) {
   string_of(s);
+  return text_bucket(s->string, s->string_length);
+}
+
+unsigned text_bucket(const char *p, size_t n) {
   uint16_t h = 0;
-  const char *p = s->string;
-  for (size_t i = 0, n = s->string_length; i < n; i++)
+  for (size_t i = 0; i < n; i++)
     h = static_cast<uint16_t>(2 * h + static_cast<signed char>(p[i]));
   bool negative = (h & 0x8000) != 0;
   uint16_t shifted = static_cast<uint16_t>(h << 5);
@@ -68,6 +73,89 @@ node **assoc_lookup(node *array, node *subscript) {
     return &e->value;
   }
   return &table_insert(t, subscript, b, h)->value;
+}
+
+/*
+** Whole-number subscripts.  A subscript value that is a whole number of the
+** 32-bit range, whose string form is (or, converted now, would be) its plain
+** digits, is kept as KEY_INTEGER: it is found from its number and digits
+** without the string conversion and the checks of the general lookup.  The
+** value still gets the string form the general lookup would have cached in
+** it (a temporary, released right after, needs none).
+*/
+struct integer_key {
+  int32_t v;
+  size_t len;
+  char digits[12];
+};
+
+static bool integer_subscript(node *s, integer_key &k) {
+  if (!(s->flags & F_NUMBER)) return false;
+  double x = s->number;
+  if (!(x >= INT32_MIN && x <= INT32_MAX)) return false;
+  int32_t v = static_cast<int32_t>(x);
+  if (static_cast<double>(v) != x || (v == 0 && std::signbit(x))) return false;
+  // there a negative number is looked up by its text
+  if (v < 0 && rules.subscripts_are_strings) return false;
+  char rev[12];
+  size_t n = 0;
+  uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  do {
+    rev[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  size_t len = 0;
+  if (v < 0) k.digits[len++] = '-';
+  while (n > 0) k.digits[len++] = rev[--n];
+  k.digits[len] = '\0';
+  k.len = len;
+  k.v = v;
+  if (s->flags & F_STRING) return s->string_length == len && memcmp(s->string, k.digits, len) == 0;
+  // a conversion now gives the plain digits, and looks at nothing else
+  node *ofmt = OFMT_var != nullptr ? OFMT_var->held_value : nullptr;
+  if (ofmt == nullptr || !(ofmt->flags & F_STRING)) return false;
+  if (!rules.exact_integers && !(ofmt->string_length == 4 && memcmp(ofmt->string, "%.6g", 4) == 0))
+    return false;
+  if (!(s->flags & F_TEMPORARY)) {
+    char *p = static_cast<char *>(malloc(len + 1));
+    if (p == nullptr) alloc_or_die(static_cast<size_t>(-1) / 2, "force_string");
+    memcpy(p, k.digits, len + 1);
+    s->string = p;
+    s->string_length = len;
+    s->ref_count = 1;
+    s->flags |= F_STRING;
+  }
+  return true;
+}
+
+node **element_lookup(node *array, node *s) {
+  integer_key k;
+  if (!integer_subscript(s, k)) return assoc_lookup(array, s);
+  array = array_target(array);
+  assoc_table *t = table_of(array);
+  unsigned b = text_bucket(k.digits, k.len);
+  uint64_t h = integer_hash(k.v);
+  element *e = table_find_integer(t, s, k.digits, k.len, k.v, b, h);
+  if (e == nullptr) e = table_insert_integer(t, k.digits, k.len, b, h);
+  release_temp(s);
+  return &e->value;
+}
+
+int element_member(node *array, node *s) {
+  array = array_target(array);
+  assoc_table *t = array->array_table;
+  integer_key k;
+  element *e;
+  if (integer_subscript(s, k)) {
+    unsigned b = text_bucket(k.digits, k.len);
+    e = table_find_integer(t, s, k.digits, k.len, k.v, b, integer_hash(k.v));
+  } else {
+    string_of(s);
+    unsigned b = subscript_hash(s);
+    e = table_find(t, s, b, text_hash_of(s->string, s->string_length));
+  }
+  release_temp(s);
+  return e != nullptr;
 }
 
 // the element named by a subscript expression, or null; the table may be absent

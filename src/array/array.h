@@ -20,6 +20,16 @@ unsigned subscript_hash(node *subscript);
 // The address of the element's value slot, creating the table and element.
 node **assoc_lookup(node *array, node *subscript);
 
+// The bucket of a subscript's text p[0..n), 0 to 126.
+unsigned text_bucket(const char *p, size_t n);
+
+// As assoc_lookup, for the subscript value s (string form current or not).
+node **element_lookup(node *array, node *s);
+
+// 1 when the subscript value s (string form current or not) names an element
+// of array, which has a table; s is released as assoc_lookup would.
+int element_member(node *array, node *s);
+
 // 1 when the subscript expression names an element, without creating it.
 int array_member(node *array, node *subscripts);
 

@@ -82,18 +82,21 @@ static int64_t plain_digits_value(const char *s, size_t len) {
   return static_cast<int64_t>(static_cast<uint32_t>(static_cast<int32_t>(v)));
 }
 
+uint64_t integer_hash(int32_t v) {
+  // neighbouring whole numbers share a run of eight slots, so that filling
+  // or reading an array in order stays within a few cache lines
+  uint64_t digits = static_cast<uint32_t>(v);
+  uint64_t g = digits >> 3;
+  g *= 0x9e3779b97f4a7c15ULL;
+  g ^= g >> 29;
+  g *= 0xbf58476d1ce4e5b9ULL;
+  g ^= g >> 32;
+  return (g & ~uint64_t(7)) | (digits & 7);
+}
+
 uint64_t text_hash_of(const char *s, size_t len) {
   int64_t digits = plain_digits_value(s, len);
-  if (digits >= 0) {
-    // neighbouring whole numbers share a run of eight slots, so that filling
-    // or reading an array in order stays within a few cache lines
-    uint64_t g = static_cast<uint64_t>(digits) >> 3;
-    g *= 0x9e3779b97f4a7c15ULL;
-    g ^= g >> 29;
-    g *= 0xbf58476d1ce4e5b9ULL;
-    g ^= g >> 32;
-    return (g & ~uint64_t(7)) | (static_cast<uint64_t>(digits) & 7);
-  }
+  if (digits >= 0) return integer_hash(static_cast<int32_t>(static_cast<uint32_t>(digits)));
   const uint64_t m = 0xc6a4a7935bd1e995ULL;
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ (len * m);
   size_t i = 0;
@@ -329,6 +332,44 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
   return newer_of(t, b, by_text, by_number);
 }
 
+element *table_find_integer(assoc_table *t, node *s, const char *text, size_t len, int32_t v, unsigned b,
+                            uint64_t h) {
+  // table_find's numeric case, knowing that the number is v and the text its
+  // plain digits: an element with the same bytes kept as KEY_INTEGER has that
+  // very number, and there are no other digits to look for
+  uint32_t h32 = static_cast<uint32_t>(h);
+  size_t mask = t->text_mask;
+  const uint64_t *slots = t->text_slots;
+  element *by_text = nullptr, *by_number = nullptr;
+  size_t i = h & mask;
+  for (; slots[i] != 0; i = (i + 1) & mask) {
+    if (slot_hash(slots[i]) != h32) continue;
+    element *e = element_at(slot_id(slots[i]));
+    if (!same_text(e, text, len)) continue;
+    if (e->key_kind == KEY_INTEGER)
+      by_number = e;
+    else if (e->key_kind == KEY_TEXT || e->extra->subscript == s)
+      keep_newer(t, by_text, e);
+  }
+  t->miss_hash = h;
+  t->miss_slot = i;
+  t->miss_valid = true;
+  if (by_number == nullptr && t->num_count != 0) {
+    double key = v;
+    for (elem_id d = t->num_slots[number_hash(key, b) & t->num_mask]; d != 0;) {
+      element *e = element_at(d);
+      if (e->bucket == b && e->extra->key == key) {
+        by_number = e;
+        break;
+      }
+      d = e->extra->num_next;
+    }
+  }
+  if (by_text == nullptr) return by_number;
+  if (by_number == nullptr || by_number == by_text) return by_text;
+  return newer_of(t, b, by_text, by_number);
+}
+
 // put an element into a free slot of the text index
 static void text_place(uint64_t *slots, size_t mask, uint64_t v) {
   size_t i = slot_hash(v) & mask;
@@ -385,6 +426,46 @@ static void grow_num_index(assoc_table *t) {
   t->num_mask = n - 1;
 }
 
+// put element id at the head of bucket b and into the indexes (h its text hash)
+static void link_element(assoc_table *t, elem_id id, element *e, unsigned b, uint64_t h, double key) {
+  e->chain_prev = 0;
+  e->chain_next = t->buckets[b];
+  if (e->chain_next != 0) element_at(e->chain_next)->chain_prev = id;
+  t->buckets[b] = id;
+
+  // at most three quarters full, so that a miss ends quickly
+  if (++t->count > (t->text_mask + 1) / 4 * 3) {
+    grow_text_index(t);
+    t->miss_valid = false;
+  }
+  uint64_t v = text_slot(static_cast<uint32_t>(h), id);
+  if (t->miss_valid && t->miss_hash == h && t->text_slots[t->miss_slot] == 0)
+    t->text_slots[t->miss_slot] = v;  // where the lookup that missed ended
+  else
+    text_place(t->text_slots, t->text_mask, v);
+
+  if (e->key_kind == KEY_OTHER && e->extra->in_num_index) {
+    if (++t->num_count > t->num_mask + 1) grow_num_index(t);
+    elem_id *ns = &t->num_slots[number_hash(key, b) & t->num_mask];
+    e->extra->num_next = *ns;
+    *ns = id;
+  }
+}
+
+element *table_insert_integer(assoc_table *t, const char *text, size_t len, unsigned b, uint64_t h) {
+  elem_id id = element_alloc();
+  element *e = element_at(id);
+  e->key_len = static_cast<uint32_t>(len);
+  e->bucket = static_cast<uint8_t>(b);
+  e->had_number = 1;
+  e->long_key = 0;
+  e->value = null_string_node;
+  e->key_kind = KEY_INTEGER;
+  memcpy(e->bytes, text, len);
+  link_element(t, id, e, b, h, 0);
+  return e;
+}
+
 element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
   elem_id id = element_alloc();
   element *e = element_at(id);
@@ -417,29 +498,7 @@ element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
     }
     release_temp(s);
   }
-
-  e->chain_prev = 0;
-  e->chain_next = t->buckets[b];
-  if (e->chain_next != 0) element_at(e->chain_next)->chain_prev = id;
-  t->buckets[b] = id;
-
-  // at most three quarters full, so that a miss ends quickly
-  if (++t->count > (t->text_mask + 1) / 4 * 3) {
-    grow_text_index(t);
-    t->miss_valid = false;
-  }
-  uint64_t v = text_slot(static_cast<uint32_t>(h), id);
-  if (t->miss_valid && t->miss_hash == h && t->text_slots[t->miss_slot] == 0)
-    t->text_slots[t->miss_slot] = v;  // where the lookup that missed ended
-  else
-    text_place(t->text_slots, t->text_mask, v);
-
-  if (e->key_kind == KEY_OTHER && e->extra->in_num_index) {
-    if (++t->num_count > t->num_mask + 1) grow_num_index(t);
-    elem_id *ns = &t->num_slots[number_hash(key, b) & t->num_mask];
-    e->extra->num_next = *ns;
-    *ns = id;
-  }
+  link_element(t, id, e, b, h, key);
   return e;
 }
 

@@ -88,6 +88,15 @@ assoc_table *table_of(node *array);
 // would find, given that an element's subscript keeps the kind it had.
 element *table_find(assoc_table *t, node *subscript, unsigned b, uint64_t text_hash);
 
+// table_find for a subscript value s that is the whole number v (32-bit
+// range, not -0, numeric in the dialect) whose text is text[0..len), its
+// plain digits; s need not have its string form.
+element *table_find_integer(assoc_table *t, node *s, const char *text, size_t len, int32_t v, unsigned b,
+                            uint64_t h);
+
+// A new KEY_INTEGER element for such a subscript (text its digits), as table_insert.
+element *table_insert_integer(assoc_table *t, const char *text, size_t len, unsigned b, uint64_t h);
+
 // A new element for the subscript value (string form current; a temporary is
 // released) at the head of bucket b.
 element *table_insert(assoc_table *t, node *subscript, unsigned b, uint64_t text_hash);
@@ -108,6 +117,8 @@ node *element_subscript(element *e);
 
 // hash of a subscript's bytes for the index
 uint64_t text_hash_of(const char *s, size_t len);
+// text_hash_of the plain digits of v
+uint64_t integer_hash(int32_t v);
 
 // the element reached by walking bucket b's chain with compare_values (for checking the index)
 element *chain_walk_find(assoc_table *t, node *subscript, unsigned b);

@@ -37,6 +37,7 @@ node *secure_value(node *v) {
     c->ref_count = 0;
   }
   c->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v->flags & (F_NUMBER | F_STRING | F_CLASS)));
+  c->conv_stamp = v->conv_stamp;  // the same text, made under the same CONVFMT
   return c;
 }
 

@@ -151,7 +151,7 @@ node *do_split(node *args) {
   else if (got != 3 && csv_mode)
     count = csv_split(SPLIT_LIMIT_ALL, &cursor, s->string_length, split_store, split_store, array);
   else
-    count = split_fields(SPLIT_LIMIT_ALL, &cursor, s->string_length, sep_text, split_store, array);
+    count = split_fields(SPLIT_LIMIT_ALL, s->string, &cursor, s->string_length, sep_text, split_store, array);
   release_temp(s);
   release_temp(sep);
   return temp_number(static_cast<double>(count));

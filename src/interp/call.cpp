@@ -9,16 +9,31 @@
 #include "value/value.h"
 
 frame_arena frame_stack;
-size_t frame_base = 0;
+frame_slot *frame_slots = nullptr;
 size_t frame_size = 0;
 long call_depth = 0;
 node *return_value = nullptr;
 bool return_unboxed = false;
 double return_number = 0;
 
+frame_slot *frame_arena::push_block(size_t n) {
+  // a frame starts a block of its own when the current one has no room left;
+  // the blocks above the newest frame are free, one too small is replaced
+  if (!blocks.empty()) top++;
+  if (top == blocks.size()) blocks.push_back(block{nullptr, 0});
+  block &b = blocks[top];
+  if (b.slots == nullptr || b.size < n) {
+    size_t size = n > BLOCK ? n : BLOCK;
+    b.slots.reset(new frame_slot[size]);
+    b.size = size;
+  }
+  used = n;
+  return b.slots.get();
+}
+
 node *param_holder(node *param) {
   if (param->param_slot >= frame_size) BAIL_OUT();  // the parser keeps function names out of bodies
-  return frame_stack[frame_base + param->param_slot].holder;
+  return &frame_slots[param->param_slot].storage;
 }
 
 // The slot's holder, a variable of kind holding value.
@@ -29,104 +44,191 @@ static node *slot_holder(frame_slot &s, int kind, node *value, node *source, boo
   h->held_value = value;
   h->array_table = nullptr;
   h->var_name = nullptr;
-  s.holder = h;
   s.source = source;
   s.by_reference = by_reference;
+  s.number.flags = 0;
   return h;
 }
 
-// Bind the arguments to slots base.. of a frame of n slots; the caller's frame
-// is still current, so the arguments are evaluated where they stand.
-static void bind_arguments(const char *name, node *args, const code *const *arg_codes, size_t base,
-                           size_t n) {
+// bind an array by reference
+static void bind_array(frame_slot &s, node *src) {
+  node *h = slot_holder(s, N_array_variable, null_string_node, nullptr, true);
+  h->array_table = src->array_table;
+  h->var_name = src->var_name;
+}
+
+// bind the number x, held by the slot itself
+static void bind_number(frame_slot &s, double x) {
+  slot_holder(s, N_variable, &s.number, nullptr, false);
+  node *v = &s.number;
+  v->kind = N_value;
+  v->number = x;
+  v->string = nullptr;
+  v->string_length = 0;
+  v->ref_count = 0;
+  v->flags = F_NUMBER | F_NUMVAL | F_PERMANENT;
+}
+
+// what a slot holds goes with its frame
+static inline void release_slot(frame_slot &s) {
+  node *v = s.storage.held_value;
+  if (v != &s.number) drop_ref(v);
+  if (s.number.flags & F_STRING) free(s.number.string);
+}
+
+// next or exit while binding: the slots bound so far go too
+static void abandon_binding(frame_slot *f, size_t bound, frame_arena::mark m) {
+  for (size_t j = 0; j < bound; j++) release_slot(f[j]);
+  frame_stack.reset(m);
+}
+
+// Bind the arguments of a tree call to the n slots of frame f; the caller's
+// frame is still current, so the arguments are evaluated where they stand.
+static void bind_arguments(const char *name, node *args, frame_slot *f, size_t n, frame_arena::mark m) {
   size_t i = 0;
   for (; args != nullptr && i < n; args = args->right, i++) {
     node *expr = args->left;
     node *src = expr;
     if (expr != nullptr && expr->kind == N_param) src = param_holder(expr);
-    frame_slot &slot = frame_stack[base + i];
+    frame_slot &slot = f[i];
     if (src != nullptr && src->kind == N_array_variable) {
-      // arrays go by reference: the holder shares the caller's table
-      node *h = slot_holder(slot, N_array_variable, null_string_node, nullptr, true);
-      h->array_table = src->array_table;
-      h->var_name = src->var_name;
-    } else {
-      node *v;
-      try {
-        v = arg_codes != nullptr ? arg_codes[i]->value(arg_codes[i]) : operand_value(expr);
-      } catch (rule_transfer &) {
-        // next or exit while binding: the holders bound so far go too
-        for (size_t j = 0; j < i; j++) drop_ref(frame_stack[base + j].holder->held_value);
-        frame_stack.resize(base);
-        throw;
-      }
-      // an untyped variable (or parameter) gets back an array the call makes of it
-      node *source = src != nullptr && src->kind == N_variable && src->array_table == nullptr ? src : nullptr;
-      slot_holder(slot, N_variable, dupnode(v), source, false);
+      bind_array(slot, src);  // arrays go by reference: the holder shares the caller's table
+      continue;
     }
+    node *v;
+    try {
+      v = operand_value(expr);
+    } catch (rule_transfer &) {
+      abandon_binding(f, i, m);
+      throw;
+    }
+    // an untyped variable (or parameter) gets back an array the call makes of it
+    node *source = src != nullptr && src->kind == N_variable && src->array_table == nullptr ? src : nullptr;
+    slot_holder(slot, N_variable, dupnode(v), source, false);
   }
   if (args != nullptr) warn("function `%s' called with more arguments than declared", name);
-  for (; i < n; i++) slot_holder(frame_stack[base + i], N_variable, null_string_node, nullptr, false);
+  for (; i < n; i++) slot_holder(f[i], N_variable, null_string_node, nullptr, false);
 }
 
-static void dismantle(size_t base, size_t n) {
-  for (size_t i = 0; i < n; i++) {
-    frame_slot &s = frame_stack[base + i];
-    node *h = s.holder;
-    if (s.source != nullptr && h->kind == N_array_variable && s.source->kind == N_variable &&
-        s.source->array_table == nullptr) {
-      s.source->array_table = h->array_table;
-      s.source->kind = N_array_variable;
-    } else if (!s.by_reference && h->array_table != nullptr) {
-      array_discard(h);  // a local array: nothing reaches it after the call
+// the variable or parameter holder an argument names, or null
+static node *compiled_holder(const code *a) {
+  node *t = a->tree;
+  if (t == nullptr) return nullptr;
+  if (t->kind == N_variable || t->kind == N_array_variable) return t;
+  if (t->kind == N_param) return param_holder(t);
+  return nullptr;
+}
+
+// As bind_arguments, for the compiled arguments of call c.
+[[gnu::always_inline]] static inline void bind_codes(const code *c, frame_slot *f, size_t n, frame_arena::mark m) {
+  size_t given = c->n_items, i = 0;
+  for (; i < given; i++) {
+    const code *a = c->items[i];
+    frame_slot &slot = f[i];
+    try {
+      if (a->numeric) {
+        bind_number(slot, a->number(a));
+        continue;
+      }
+      node *src = compiled_holder(a);
+      if (src != nullptr && src->kind == N_array_variable) {
+        bind_array(slot, src);
+        continue;
+      }
+      node *v = a->value(a);
+      node *source = src != nullptr && src->kind == N_variable && src->array_table == nullptr ? src : nullptr;
+      slot_holder(slot, N_variable, dupnode(v), source, false);
+    } catch (rule_transfer &) {
+      abandon_binding(f, i, m);
+      throw;
     }
-    drop_ref(h->held_value);
   }
-  frame_stack.resize(base);
+  if (c->hold) warn("function `%s' called with more arguments than declared", c->tree->right->string);
+  for (; i < n; i++) slot_holder(f[i], N_variable, null_string_node, nullptr, false);
 }
 
-node *func_call(node *name_node, node *args) {
-  check_stack_depth();
-  const char *name = name_node->string;
-  node *def = find_symbol(name);
-  if (def == nullptr || def->kind != N_function_def) fatal_error("function `%s' not defined", name);
-  return call_function(def, name, args, nullptr, nullptr);
+[[gnu::always_inline]] static inline void dismantle(frame_slot *f, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    frame_slot &s = f[i];
+    node *h = &s.storage;
+    if (h->array_table != nullptr) {
+      if (s.source != nullptr && h->kind == N_array_variable && s.source->kind == N_variable &&
+          s.source->array_table == nullptr) {
+        s.source->array_table = h->array_table;
+        s.source->kind = N_array_variable;
+      } else if (!s.by_reference) {
+        array_discard(h);  // a local array: nothing reaches it after the call
+      }
+    }
+    release_slot(s);
+  }
 }
 
-node *call_function(node *def, const char *name, node *args, const code *const *arg_codes,
-                    const code *body, double *number_out) {
-  check_stack_depth();
-  size_t n = def->left->param_slot;
-  size_t base = frame_stack.size();
-  frame_stack.resize(base + n);
-  bind_arguments(name, args, arg_codes, base, n);
+// The result of return e.  A plain number travels unboxed: the caller would
+// only get a private temporary number of it.
+[[gnu::always_inline]] static inline void set_return(const code *e) {
+  while (e->value == conditional_value) {
+    set_position(e->tree);
+    e = e->a->truth(e->a) ? e->b : e->c;
+  }
+  if (e->numeric) {
+    return_number = e->number(e);
+    return_unboxed = true;
+    return;
+  }
+  node *v = e->value(e);
+  // exactly what a new number would be: the caller's copy could not differ
+  if ((v->flags & (F_NUMBER | F_STRING | F_CLASS)) == (F_NUMBER | F_NUMVAL)) {
+    return_number = v->number;
+    if (v->flags & F_TEMPORARY) release_temp(v);
+    return_unboxed = true;
+    return;
+  }
+  return_value = returned_value(v);
+  return_unboxed = false;
+}
 
-  size_t saved_base = frame_base, saved_size = frame_size;
+[[gnu::always_inline]] static inline int run_return(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  if (call_depth == 0) fatal_error("return outside a function");
+  if (c->a == nullptr) {
+    return_value = returned_value(null_string_node);
+    return_unboxed = false;
+  } else {
+    set_return(c->a);
+  }
+  return FLOW_RETURN;
+}
+
+int return_run(const code *c) { return run_return(c); }
+
+// Run the body of def in frame f of n slots, bound already.  The result is a
+// temporary, or with number_out not null and a plain number returned, null
+// and the number in *number_out.
+[[gnu::always_inline]] static inline node *run_call(node *def, const code *body, frame_slot *f, size_t n,
+                                                    frame_arena::mark m, double *number_out) {
+  frame_slot *saved_slots = frame_slots;
+  size_t saved_size = frame_size;
   int saved_loops = loop_depth;
-  node *saved_return = return_value;
-  bool saved_unboxed = return_unboxed;
-  double saved_number = return_number;
-  frame_base = base;
+  frame_slots = f;
   frame_size = n;
   loop_depth = 0;  // break and continue do not reach the caller's loops
   call_depth++;
-  auto restore = [&] {
-    frame_base = saved_base;
+  int flow;
+  try {
+    // a body that is one return statement is run here, one level of calls less
+    flow = body == nullptr ? exec_flow(def->right) : body->run == return_run ? run_return(body) : body->run(body);
+  } catch (rule_transfer &) {
+    frame_slots = saved_slots;
     frame_size = saved_size;
     loop_depth = saved_loops;
     call_depth--;
-  };
-  int flow;
-  try {
-    flow = body != nullptr ? body->run(body) : exec_flow(def->right);
-  } catch (rule_transfer &) {
-    restore();
-    return_value = saved_return;
-    return_unboxed = saved_unboxed;
-    return_number = saved_number;
-    dismantle(base, n);
+    dismantle(f, n);
+    frame_stack.reset(m);
     throw;
   }
+  // (no evaluation runs between a return and here: the returned value is still current)
   node *result = null_string_node;
   if (flow == FLOW_RETURN) {
     if (!return_unboxed)
@@ -136,11 +238,45 @@ node *call_function(node *def, const char *name, node *args, const code *const *
     else
       *number_out = return_number, result = nullptr;
   }
-  return_value = saved_return;
-  return_unboxed = saved_unboxed;
-  return_number = saved_number;
-  restore();
-  dismantle(base, n);
+  frame_slots = saved_slots;
+  frame_size = saved_size;
+  loop_depth = saved_loops;
+  call_depth--;
+  dismantle(f, n);
+  frame_stack.reset(m);
   if (flow == FLOW_NEXT || flow == FLOW_EXIT) throw rule_transfer{flow};
   return result;
+}
+
+node *func_call(node *name_node, node *args) {
+  check_stack_depth();
+  const char *name = name_node->string;
+  node *def = find_symbol(name);
+  if (def == nullptr || def->kind != N_function_def) fatal_error("function `%s' not defined", name);
+  size_t n = def->left->param_slot;
+  frame_arena::mark m = frame_stack.position();
+  frame_slot *f = frame_stack.push(n);
+  bind_arguments(name, args, f, n, m);
+  return run_call(def, nullptr, f, n, m, nullptr);
+}
+
+[[gnu::always_inline]] static inline node *call_compiled(const code *c, double *number_out) {
+  check_stack_depth();
+  set_position(c->tree);
+  size_t n = c->slot;
+  frame_arena::mark m = frame_stack.position();
+  frame_slot *f = frame_stack.push(n);
+  bind_codes(c, f, n, m);
+  return run_call(c->sym, c->d, f, n, m, number_out);
+}
+
+node *call_value(const code *c) { return call_compiled(c, nullptr); }
+
+double call_number(const code *c) {
+  double x = 0;
+  node *v = call_compiled(c, &x);
+  if (v == nullptr) return x;
+  x = number_of(v);
+  release_temp(v);
+  return x;
 }

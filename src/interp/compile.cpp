@@ -3,6 +3,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "array/array.h"
+#include "array/table.h"
 #include "builtin/builtin.h"
 #include "interp/code.h"
 #include "interp/flow.h"
@@ -13,6 +15,7 @@
 #include "main/globals.h"
 #include "parse/parse.h"
 #include "parse/symtab.h"
+#include "value/chars.h"
 #include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
@@ -73,12 +76,17 @@ static double variable_number(const code *c) { return number_of(c->sym->held_val
 
 static node *param_slot_holder(const code *c) {
   if (c->slot >= frame_size) BAIL_OUT();
-  return frame_stack[frame_base + c->slot].holder;
+  return &frame_slots[c->slot].storage;
 }
 static node *param_value(const code *c) { return param_slot_holder(c)->held_value; }
 static double param_number(const code *c) { return number_of(param_slot_holder(c)->held_value); }
 
 // --- arithmetic ---
+
+// The entries of arithmetic, comparisons, logic and conditionals leave the
+// depth check to the others: they recurse only into the operands of a tree
+// translated to at most DEPTH_LIMIT levels, and every call, statement and
+// untranslated node below them checks.
 
 static double arith(const code *c) {
   const code *a = c->a, *b = c->b;
@@ -94,19 +102,20 @@ static double arith(const code *c) {
 }
 
 static double arith_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   return arith(c);
 }
 static node *arith_value(const code *c) { return temp_number(arith_number(c)); }
 
 // operand shapes read without an entry call
-enum shape { ANY, GLOBAL, CONSTANT };
+enum shape { ANY, GLOBAL, CONSTANT, PARAM };
 
 template <int S>
 static inline double operand_number(const code *x) {
   if constexpr (S == GLOBAL)
     return number_of(x->sym->held_value);
+  else if constexpr (S == PARAM)
+    return number_of(param_slot_holder(x)->held_value);
   else if constexpr (S == CONSTANT)
     return x->k;
   else
@@ -124,7 +133,6 @@ static inline double apply(double a, double b) {
 // both numbers taken in operand order, the operator and operand shapes fixed
 template <int OP, int L, int R>
 static double early_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   double x = operand_number<L>(c->a);
   return apply<OP>(x, operand_number<R>(c->b));
@@ -135,12 +143,14 @@ static node *early_value(const code *c) { return temp_number(early_number<OP, L,
 template <int OP, int L>
 static void pick_right(code *c, int r) {
   if (r == GLOBAL) c->number = early_number<OP, L, GLOBAL>, c->value = early_value<OP, L, GLOBAL>;
+  else if (r == PARAM) c->number = early_number<OP, L, PARAM>, c->value = early_value<OP, L, PARAM>;
   else if (r == CONSTANT) c->number = early_number<OP, L, CONSTANT>, c->value = early_value<OP, L, CONSTANT>;
   else c->number = early_number<OP, L, ANY>, c->value = early_value<OP, L, ANY>;
 }
 template <int OP>
 static void pick_left(code *c, int l, int r) {
   if (l == GLOBAL) pick_right<OP, GLOBAL>(c, r);
+  else if (l == PARAM) pick_right<OP, PARAM>(c, r);
   else if (l == CONSTANT) pick_right<OP, CONSTANT>(c, r);
   else pick_right<OP, ANY>(c, r);
 }
@@ -156,7 +166,6 @@ static void pick_early(code *c, int l, int r) {
 }
 
 static double negate_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   return -c->a->number(c->a);
 }
@@ -165,7 +174,6 @@ static node *negate_value(const code *c) { return temp_number(negate_number(c));
 // --- comparisons and logic ---
 
 static int compare_truth(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   const code *a = c->a, *b = c->b;
   kept_operand l(a->value(a), c->hold);
@@ -177,12 +185,11 @@ static int compare_truth(const code *c) {
 
 // a variable or parameter against a numeric constant: no conversion when the
 // value is a number already
-template <int OP, bool GLOBAL_VAR>
+template <int OP, int S>
 static int compare_number_truth(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   const code *a = c->a;
-  node *l = GLOBAL_VAR ? a->sym->held_value : a->value(a);
+  node *l = S == GLOBAL ? a->sym->held_value : S == PARAM ? param_slot_holder(a)->held_value : a->value(a);
   int d;
   // (where strings from input and string constants compare by class, only a
   // number or the uninitialized value is known to compare as a number)
@@ -201,7 +208,7 @@ static int compare_number_truth(const code *c) {
   else return d >= 0;
 }
 
-template <bool G>
+template <int G>
 static truth_entry compare_number_entry(int op) {
   switch (op) {
     case N_cmp_eq: return compare_number_truth<N_cmp_eq, G>;
@@ -214,12 +221,10 @@ static truth_entry compare_number_entry(int op) {
 }
 
 static node *truth_value(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   return temp_number(c->truth(c));
 }
 static double truth_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   return c->truth(c);
 }
@@ -237,14 +242,12 @@ static int not_truth(const code *c) {
   return !c->a->truth(c->a);
 }
 
-static node *conditional_value(const code *c) {
-  check_stack_depth();
+node *conditional_value(const code *c) {
   set_position(c->tree);
   const code *arm = c->a->truth(c->a) ? c->b : c->c;
   return arm->value(arm);
 }
 static double conditional_number(const code *c) {
-  check_stack_depth();
   set_position(c->tree);
   const code *arm = c->a->truth(c->a) ? c->b : c->c;
   return arm->number(arm);
@@ -313,16 +316,78 @@ static node *field_value(const code *c) {
   return *field_slot(n, false);
 }
 
+// --- array elements ---
+
+// the array of an element reference or membership test: a global, or the holder of a parameter
+static node *array_holder(const code *c) { return c->sym != nullptr ? c->sym : param_slot_holder(c); }
+
+// The value slot of the element reference e (a the single subscript, or the
+// subscript list joined): the subscripts are evaluated, then the array resolved.
+static node **element_slot(const code *e) {
+  if (e->a != nullptr) {
+    node *s = e->a->value(e->a);
+    return element_lookup(array_holder(e), s);
+  }
+  node *s = concat_exp(e->tree->right);
+  return assoc_lookup(array_holder(e), s);
+}
+
+static node *element_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  return *element_slot(c);
+}
+
+// k in a: with no table yet, the subscripts are not evaluated
+static int member_truth(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  node *array = array_target(array_holder(c));
+  if (array->array_table == nullptr) return 0;
+  if (c->a == nullptr) return array_member(array, c->tree->right);
+  return element_member(array, c->a->value(c->a));
+}
+
+// a[k] = v: the right side first, then the subscripts
+static node *element_store_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  owned_claim v(dupnode(c->b->value(c->b)));
+  node **slot = element_slot(c->a);
+  replace_value(slot, v.hand_on());
+  return *slot;
+}
+
+// --- built-in calls ---
+
+// length(x): an array's element count, else the length of x's string form
+static double length_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  node *arg = c->tree->args->left;
+  if (arg->kind == N_param) arg = param_holder(arg);
+  if (arg->kind == N_array_variable) return static_cast<double>(array_length(arg));
+  node *s = c->a->value(c->a);
+  size_t len = string_of(s)->string_length;
+  if (char_mode) len = char_count(s->string, len);
+  release_temp(s);
+  return static_cast<double>(len);
+}
+static node *length_value(const code *c) { return temp_number(length_number(c)); }
+
 // --- stores into a variable or parameter ---
 
 static int shape_of(const code *x) {
   if (x->number == constant_number) return CONSTANT;
   if (x->number == variable_number) return GLOBAL;
+  if (x->number == param_number) return PARAM;
   return ANY;
 }
 
-// the slot of the target, as get_lvalue gives it
-static node **target_slot(const code *c) {
+// the slot of the target (an element when ELEMENT), as get_lvalue gives it
+template <bool ELEMENT>
+static inline node **target_slot(const code *c) {
+  if constexpr (ELEMENT) return element_slot(c->a);
   node *h = c->sym != nullptr ? c->sym : param_slot_holder(c);
   return &h->held_value;
 }
@@ -331,13 +396,14 @@ static node *store_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   node *v = dupnode(c->b->value(c->b));
-  node **slot = target_slot(c);
+  node **slot = target_slot<false>(c);
   replace_value(slot, v);
   return *slot;
 }
 
+template <bool ELEMENT>
 static node *update(const code *c, bool want_old) {
-  node **slot = target_slot(c);
+  node **slot = target_slot<ELEMENT>(c);
   node *v = *slot;
   if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
     // a number of the target's own: store_number would reuse it just so
@@ -373,44 +439,25 @@ static node *update(const code *c, bool want_old) {
   return *slot;
 }
 
+template <bool ELEMENT>
 static node *update_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  return update(c, true);
+  return update<ELEMENT>(c, true);
 }
 
+template <bool ELEMENT>
 static int update_run(const code *c) {
   set_position(c->tree);
   if (c->op == N_post_inc || c->op == N_post_dec) {
     check_stack_depth();
     set_position(c->tree);
-    update(c, false);
+    update<ELEMENT>(c, false);
     return FLOW_NORMAL;
   }
-  node *v = update_value(c);
+  node *v = update_value<ELEMENT>(c);
   if (v->flags & F_TEMPORARY) release_temp(v);
   return FLOW_NORMAL;
-}
-
-// --- calls ---
-
-static node *call_value(const code *c) {
-  check_stack_depth();
-  set_position(c->tree);
-  return call_function(c->sym, c->tree->right->string, c->tree->left,
-                       c->items, c->d);
-}
-
-static double call_number(const code *c) {
-  check_stack_depth();
-  set_position(c->tree);
-  double x;
-  node *v = call_function(c->sym, c->tree->right->string, c->tree->left,
-                          c->items, c->d, &x);
-  if (v == nullptr) return x;
-  x = number_of(v);
-  release_temp(v);
-  return x;
 }
 
 // --- statements ---
@@ -481,44 +528,6 @@ static int for_run(const code *c) {
   }
   loop_depth--;
   return result;
-}
-
-// The result of return e.  A plain number travels unboxed: the caller would
-// only get a private temporary number of it.
-static void set_return(const code *e) {
-  while (e->value == conditional_value) {
-    check_stack_depth();
-    set_position(e->tree);
-    e = e->a->truth(e->a) ? e->b : e->c;
-  }
-  if (e->numeric) {
-    return_number = e->number(e);
-    return_unboxed = true;
-    return;
-  }
-  node *v = e->value(e);
-  // exactly what a new number would be: the caller's copy could not differ
-  if ((v->flags & (F_NUMBER | F_STRING | F_CLASS)) == (F_NUMBER | F_NUMVAL)) {
-    return_number = v->number;
-    release_temp(v);
-    return_unboxed = true;
-    return;
-  }
-  return_value = returned_value(v);
-  return_unboxed = false;
-}
-
-static int return_run(const code *c) {
-  check_stack_depth();
-  set_position(c->tree);
-  if (call_depth == 0) fatal_error("return outside a function");
-  if (c->a == nullptr) {
-    return_value = returned_value(null_string_node);
-    return_unboxed = false;
-  } else {
-    set_return(c->a);
-  }
-  return FLOW_RETURN;
 }
 
 // statements the tree runs, entered without its dispatch
@@ -801,6 +810,40 @@ static const node *first_term(const node *t) {
   return t;
 }
 
+static bool array_operand(const node *a) {
+  return a->kind == N_variable || a->kind == N_array_variable || a->kind == N_param;
+}
+
+// An element reference or membership test t: the array and the subscripts resolved.
+static code *element_code(node *t, int depth) {
+  code *c = new_code(t);
+  node *array = t->left;
+  if (array->kind == N_param)
+    c->slot = array->param_slot;
+  else
+    c->sym = array;
+  node *subs = t->right;
+  if (subs->kind != N_expr_chain)
+    c->a = expr(subs, depth + 1);
+  else if (subs->right == nullptr)
+    c->a = expr(subs->left, depth + 1);
+  else
+    list_exprs(subs, depth + 1);
+  return c;
+}
+
+static bool element_target(const node *t) {
+  return t->kind == N_element_ref && t->right != nullptr && array_operand(t->left);
+}
+
+// the record of a target element reference, translated once
+static const code *element_target_code(node *t, int depth) {
+  if (const code *done = compiled_form(t)) return done;
+  code *c = element_code(t, depth);
+  c->value = element_value;
+  return install_code(c);
+}
+
 static const code *expr(node *t, int depth) {
   if (t == nullptr) return nullptr;
   if (is_leaf(t)) return leaf(t);
@@ -832,7 +875,7 @@ static const code *expr(node *t, int depth) {
     c->truth = compare_truth;
     if (t->right->kind == N_value && (t->right->flags & F_NUMBER) &&
         (t->left->kind == N_variable || t->left->kind == N_param) && t->left != NF_var) {
-      c->truth = t->left->kind == N_variable ? compare_number_entry<true>(k) : compare_number_entry<false>(k);
+      c->truth = t->left->kind == N_variable ? compare_number_entry<GLOBAL>(k) : compare_number_entry<PARAM>(k);
       c->k = t->right->number;
     }
     c->value = truth_value;
@@ -878,6 +921,30 @@ static const code *expr(node *t, int depth) {
     c->b = expr(t->right, depth + 1);
     c->hold = !reads_only(t->right);
     c->value = concat_pair_value;
+  } else if (element_target(t)) {
+    c = element_code(t, depth);
+    c->value = element_value;
+  } else if (k == N_membership && t->right != nullptr && array_operand(t->left)) {
+    c = element_code(t, depth);
+    c->truth = member_truth;
+    c->value = truth_value;
+    c->number = truth_number;
+    c->numeric = true;
+  } else if (k == N_store && element_target(t->left) && t->right->kind != N_concatenate) {
+    // (a concatenation may append to the element in place: the tree decides)
+    c = new_code(t);
+    c->b = expr(t->right, depth + 1);
+    c->a = element_target_code(t->left, depth + 1);
+    c->value = element_store_value;
+  } else if (((k >= N_pre_inc && k <= N_post_dec) || (k >= N_store_multiply && k <= N_store_subtract) ||
+              k == N_store_power) &&
+             element_target(t->left) && ((k >= N_pre_inc && k <= N_post_dec) || reads_only(t->right))) {
+    // (a right side that may store or release is evaluated with the subscript held: the tree does that)
+    c = new_code(t);
+    if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
+    c->a = element_target_code(t->left, depth + 1);
+    c->value = update_value<true>;
+    c->run = update_run<true>;
   } else if (k == N_store && store_target(t->left) &&
              !(t->right->kind == N_concatenate && names_target(first_term(t->right), t->left))) {
     c = new_code(t);
@@ -892,13 +959,20 @@ static const code *expr(node *t, int depth) {
     if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
     if (t->left->kind != N_param) c->sym = t->left;
     c->slot = t->left->kind == N_param ? t->left->param_slot : 0;
-    c->value = update_value;
-    c->run = update_run;
+    c->value = update_value<false>;
+    c->run = update_run<false>;
   } else if (k == N_field_ref && t->left->kind == N_value && (t->left->flags & F_NUMBER) &&
              t->left->number >= 0 && t->left->number < 1e15) {
     c = new_code(t);
     c->slot = static_cast<size_t>(t->left->number);
     c->value = field_value;
+  } else if (k == N_builtin_call && t->routine == do_length && t->args != nullptr && t->args->right == nullptr &&
+             t->args->left != nullptr) {
+    c = new_code(t);
+    c->a = expr(t->args->left, depth + 1);
+    c->value = length_value;
+    c->number = length_number;
+    c->numeric = true;
   } else if (k == N_user_call) {
     node *def = find_symbol(t->right->string);
     if (def == nullptr || def->kind != N_function_def) return fallback(t, depth);
@@ -909,8 +983,10 @@ static const code *expr(node *t, int depth) {
     for (node *cell = t->left; cell != nullptr; cell = cell->right) {
       const code *arg = expr(cell->left, depth + 1);
       if (args.size() < params) args.push_back(arg);
+      else c->hold = true;  // surplus arguments: warned about, not evaluated
     }
     set_items(c, args);
+    c->slot = params;
     c->d = nullptr;  // the body's record, once every body is translated
     call_codes.push_back(c);
     c->value = call_value;

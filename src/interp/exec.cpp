@@ -8,6 +8,7 @@
 #include "interp/flow.h"
 #include "interp/interp.h"
 #include "io/input.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "parse/parse.h"
 #include "value/diag.h"
@@ -102,6 +103,7 @@ static int run_for_in(node *t) {
 
 static void run_exit(node *t) {
   exit_pending = true;
+  if (t->left == nullptr && rules.bare_exit_keeps_status) return;
   node *v = operand_value(t->left);
   double x = number_of(v);
   int64_t n = 0;
@@ -119,6 +121,7 @@ node *returned_value(node *v) {
     node *c = new_string(v->string, v->string_length);
     c->number = v->number;
     c->flags = static_cast<uint8_t>(c->flags | (v->flags & (F_NUMBER | F_CLASS)));
+    c->conv_stamp = v->conv_stamp;  // the same text, made under the same CONVFMT
     v = c;
   } else {
     v = new_number(v->number);
@@ -197,10 +200,21 @@ static node default_print = [] {
 static int run_rules(node *list) {
   int saved_loops = loop_depth;
   long saved_calls = call_depth;
-  size_t saved_base = frame_base, saved_size = frame_size, saved_frames = frame_stack.size();
+  frame_slot *saved_slots = frame_slots;
+  size_t saved_size = frame_size;
+  frame_arena::mark saved_frames = frame_stack.position();
   node *cell = list;
+  // between the rules of the outermost list no evaluation is under way
+  static int depth = 0;
+  struct depth_guard {
+    depth_guard() { depth++; }
+    ~depth_guard() {
+      if (--depth == 0) release_replaced_strings();
+    }
+  } outermost;
   try {
     while (cell != nullptr) {
+      if (depth == 1) release_replaced_strings();
       node *rule = cell;
       cell = nullptr;
       if (rule->kind == N_rule_chain) {
@@ -223,9 +237,9 @@ static int run_rules(node *list) {
   } catch (rule_transfer &transfer) {
     loop_depth = saved_loops;
     call_depth = saved_calls;
-    frame_base = saved_base;
+    frame_slots = saved_slots;
     frame_size = saved_size;
-    frame_stack.resize(saved_frames);  // slots of a call abandoned while binding
+    frame_stack.reset(saved_frames);  // slots of a call abandoned while binding
     return transfer.code == FLOW_EXIT ? 0 : 1;
   }
   return 1;

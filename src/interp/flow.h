@@ -34,33 +34,53 @@ extern bool return_unboxed;
 extern double return_number;
 
 // One parameter slot of a call frame: the holder, and the caller's variable
-// (or holder) that gets the holder's array back if the call makes one.  The
-// holder lives in the slot itself.
+// (or holder) that gets the holder's array back if the call makes one.  A
+// number argument is held in the slot itself, in a value node that is nobody
+// else's (neither F_OWNED nor F_TEMPORARY: a holder taking it copies it, a
+// store over it leaves it alone); a string its conversion gives it is freed
+// when the frame goes.
 struct frame_slot {
-  node *holder;
+  node storage;  // the holder
   node *source;
   bool by_reference;  // the holder shares the caller's table
-  node storage;
+  node number;
 };
 
-// The frames of all running calls, innermost last: slots in blocks that never
-// move, so a holder keeps its address while its frame lives; blocks are kept
-// for the next calls.
+// The frames of all running calls, innermost last.  Each frame is contiguous
+// in a block that never moves, so a holder keeps its address while its frame
+// lives; blocks are kept for the next calls.
 struct frame_arena {
   static constexpr size_t BLOCK = 512;
-  std::vector<std::unique_ptr<frame_slot[]>> blocks;
-  size_t used = 0;
-  size_t size() const { return used; }
-  frame_slot &operator[](size_t i) { return blocks[i / BLOCK][i % BLOCK]; }
-  void resize(size_t n) {
-    // left uninitialised: binding fills a slot before anything reads it
-    while (n > blocks.size() * BLOCK) blocks.push_back(std::unique_ptr<frame_slot[]>(new frame_slot[BLOCK]));
-    used = n;
+  struct block {
+    std::unique_ptr<frame_slot[]> slots;
+    size_t size;
+  };
+  std::vector<block> blocks;
+  size_t top = 0;   // the block of the newest frame
+  size_t used = 0;  // slots used in it
+  struct mark {
+    size_t top, used;
+  };
+  mark position() const { return {top, used}; }
+  // drop every frame pushed since m
+  void reset(mark m) {
+    top = m.top;
+    used = m.used;
   }
+  // n contiguous slots, left uninitialised: binding fills a slot before anything reads it
+  frame_slot *push(size_t n) {
+    if (!blocks.empty() && used + n <= blocks[top].size) {
+      frame_slot *f = &blocks[top].slots[used];
+      used += n;
+      return f;
+    }
+    return push_block(n);
+  }
+  frame_slot *push_block(size_t n);
 };
 extern frame_arena frame_stack;
-// where the current call's frame starts in frame_stack, and its size
-extern size_t frame_base;
+// the current call's frame and its size
+extern frame_slot *frame_slots;
 extern size_t frame_size;
 
 // Set the program position from a positioned tree node.
@@ -116,14 +136,17 @@ node *concatenate(node *l, node *r);
 bool names_target(const node *t, const node *target);
 // A private temporary copy of v for a function's caller.
 node *returned_value(node *v);
-// Call the function def (an N_function_def) under name with the argument list;
-// arg_codes, when not null, are the compiled arguments (one per list cell
-// that binds a parameter) and body the compiled body.
+// The entries of a compiled call c of a user function: c->sym the
+// definition, c->slot its parameter count, c->items the compiled arguments
+// that bind parameters, c->d the compiled body (or null), c->hold set when
+// the call has more arguments than parameters.
 struct code;
-// With number_out not null, a result that is a plain number may come back
-// there instead: the result is then null.
-node *call_function(node *def, const char *name, node *args, const code *const *arg_codes,
-                    const code *body, double *number_out = nullptr);
+node *call_value(const code *c);
+double call_number(const code *c);
+// The entry of a compiled return statement (c->a the expression or null).
+int return_run(const code *c);
+// The value entry of a compiled conditional expression.
+node *conditional_value(const code *c);
 
 // Fix stack_floor for the running thread.
 void init_stack_guard();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -34,8 +35,18 @@ int command_pipe_start(const char *command, bool to_command) {
   posix_spawn_file_actions_adddup2(&actions, theirs, to_command ? 0 : 1);
   char sh[] = "sh", dash_c[] = "-c";
   char *argv[] = {sh, dash_c, const_cast<char *>(command), nullptr};
+  // SIGPIPE as default even when we were started with it ignored: a command
+  // whose reader has gone ends instead of writing on for ever
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &pipe_signal);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid;
-  int e = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
+  int e = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   close(theirs);
   if (e != 0) {

@@ -280,7 +280,7 @@ static void split_more(size_t limit) {
   if (csv_mode)
     csv_split(limit, &split_cursor, len, note_field, set_field, nullptr);
   else
-    split_fields(limit, &split_cursor, len, record_fs, note_field, nullptr);
+    split_fields(limit, record_start, &split_cursor, len, record_fs, note_field, nullptr);
   if (split_cursor == record_end) {
     split_done = true;
     if (!nf_counted) set_var_number(NF_var, static_cast<double>(field_high));
@@ -470,6 +470,20 @@ void keep_record_outside(const char *lo, size_t len) {
   kept_text = copy;
 }
 
+void keep_record_in_buffer(char *&buf, size_t len) {
+  if (buf == nullptr) return;
+  uintptr_t a = reinterpret_cast<uintptr_t>(buf), b = a + len;
+  auto inside = [a, b](const char *p) {
+    uintptr_t x = reinterpret_cast<uintptr_t>(p);
+    return x >= a && x <= b;
+  };
+  if (!(record_node != nullptr && inside(record_node->string)) && !inside(record_start)) return;
+  // every pointer into the block stays valid: the block is now the kept text
+  free(kept_text);
+  kept_text = buf;
+  buf = nullptr;
+}
+
 // --- splitting ---
 
 static bool fold_wanted() { return regex_fold_wanted(); }
@@ -502,29 +516,46 @@ ptrdiff_t re_split(const char *text, size_t len, const char *sep, rx_registers *
   return rx_search(p, text, len, 0, len, bounds);
 }
 
-// The next separator in text[0..len): its match in regs, or false.  A match of
-// the empty string separates only strictly inside the text; at the start it is
-// passed over by one byte, so such a separator splits between characters.
-// Where the dialect says so, empty matches never separate.
-static bool next_separator(rx_pattern *p, const char *text, size_t len, rx_registers *regs, rx_text_memo *memo) {
-  ptrdiff_t pos = rx_search(p, text, len, 0, len, regs, memo);
+// rx_search of text[0..len) as a part of the text that starts at origin: where
+// the dialect says so "^" sees origin as the start, else text.  Offsets in the
+// result and in regs are relative to text.  memo serves the searches of one split.
+static ptrdiff_t search_part(rx_pattern *p, const char *origin, const char *text, size_t len,
+                             size_t start, rx_registers *regs, rx_text_memo *memo) {
+  if (!rules.fs_anchors_at_record_start || origin == text)
+    return rx_search(p, text, len, start, len - start, regs, memo);
+  size_t off = static_cast<size_t>(text - origin);
+  ptrdiff_t pos = rx_search(p, origin, off + len, off + start, len - start, regs, memo);
+  if (pos < 0) return pos;
+  regs->start[0] -= static_cast<ptrdiff_t>(off);
+  regs->end[0] -= static_cast<ptrdiff_t>(off);
+  return pos - static_cast<ptrdiff_t>(off);
+}
+
+// The next separator in text[0..len), a part of the text that starts at
+// origin: its match in regs, or false.  A match of the empty string separates
+// only strictly inside the part; at its start it is passed over by one byte, so
+// such a separator splits between characters.  Where the dialect says so,
+// empty matches never separate.
+static bool next_separator(rx_pattern *p, const char *origin, const char *text, size_t len,
+                           rx_registers *regs, rx_text_memo *memo) {
+  ptrdiff_t pos = search_part(p, origin, text, len, 0, regs, memo);
   while (!rules.empty_fs_match_splits && pos >= 0 && regs->end[0] == regs->start[0]) {
     size_t from = static_cast<size_t>(pos) + 1;
-    pos = from > len ? -1 : rx_search(p, text, len, from, len - from, regs, memo);
+    pos = from > len ? -1 : search_part(p, origin, text, len, from, regs, memo);
   }
   while (pos >= 0 && regs->end[0] == regs->start[0]) {
     if (pos != 0) return static_cast<size_t>(pos) < len;
     if (len == 0) return false;
-    pos = rx_search(p, text, len, 1, len - 1, regs, memo);
+    pos = search_part(p, origin, text, len, 1, regs, memo);
   }
   return pos >= 0;
 }
 
-static size_t split_regex(size_t limit, const char *&scan, const char *end, size_t count,
-                          rx_pattern *p, field_store_fn store, node *array) {
+static size_t split_regex(size_t limit, const char *origin, const char *&scan, const char *end,
+                          size_t count, rx_pattern *p, field_store_fn store, node *array) {
   rx_registers regs;
   rx_text_memo memo;  // the text does not change while it is split
-  while (count < limit && next_separator(p, scan, static_cast<size_t>(end - scan), &regs, &memo)) {
+  while (count < limit && next_separator(p, origin, scan, static_cast<size_t>(end - scan), &regs, &memo)) {
     store(++count, scan, static_cast<size_t>(regs.start[0]), array);
     scan += regs.end[0];
     if (scan == end) {
@@ -590,14 +621,14 @@ static size_t split_each(size_t limit, const char *&scan, const char *end, size_
   return count;
 }
 
-size_t split_fields(size_t limit, const char **cursor, size_t len, const char *sep,
-                    field_store_fn store, node *array) {
+size_t split_fields(size_t limit, const char *origin, const char **cursor, size_t len,
+                    const char *sep, field_store_fn store, node *array) {
   const char *scan = *cursor;
   const char *end = scan + len;
   size_t count = limit == SPLIT_LIMIT_ALL ? 0 : field_high;
   size_t seplen = sep != nullptr ? strlen(sep) : 0;
   if (seplen >= 2)
-    count = split_regex(limit, scan, end, count, separator_pattern(sep), store, array);
+    count = split_regex(limit, origin, scan, end, count, separator_pattern(sep), store, array);
   else if (seplen == 0)
     count = split_each(limit, scan, end, count, store, array);
   else if (sep[0] == ' ')
@@ -611,7 +642,7 @@ size_t split_fields(size_t limit, const char **cursor, size_t len, const char *s
 size_t split_by_pattern(const char **cursor, size_t len, rx_pattern *p, field_store_fn store,
                         node *array) {
   const char *scan = *cursor;
-  size_t count = split_regex(SPLIT_LIMIT_ALL, scan, scan + len, 0, p, store, array);
+  size_t count = split_regex(SPLIT_LIMIT_ALL, scan, scan, scan + len, 0, p, store, array);
   *cursor = scan;
   return count;
 }

@@ -71,9 +71,10 @@ void fix_fields();
 // null) makes every character a field.  Stops after field number limit (numbering
 // continues after field_high unless limit is SPLIT_LIMIT_ALL); advances *cursor
 // and returns the number of the last field stored.  Once *cursor reaches the
-// end, every field of the text has been stored.
-size_t split_fields(size_t limit, const char **cursor, size_t len, const char *sep,
-                    field_store_fn store, node *array);
+// end, every field of the text has been stored.  origin is where the whole text
+// starts (*cursor when splitting from its start), for a "^" in the separator.
+size_t split_fields(size_t limit, const char *origin, const char **cursor, size_t len,
+                    const char *sep, field_store_fn store, node *array);
 
 // split_fields of the whole text with the compiled pattern p as separator
 // (a regex literal given to split), pieces numbered from 1.
@@ -90,5 +91,10 @@ ptrdiff_t re_split(const char *text, size_t len, const char *sep, rx_registers *
 // storage of its own: the reader calls this before it frees or reuses a buffer
 // the record may still be in.
 void keep_record_outside(const char *lo, size_t len);
+
+// As keep_record_outside for a buffer about to be freed (buf, a malloc'd block
+// of len bytes): when the record lies in it, the record keeps the block itself
+// and buf becomes null, so that nothing is copied.
+void keep_record_in_buffer(char *&buf, size_t len);
 
 #endif

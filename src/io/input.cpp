@@ -186,12 +186,8 @@ int next_record(inbuf *in) {
   const char *text = record_text;
   ptrdiff_t len = read_record(&text, in);
   if (len < 0) {
-    if (rules.record_kept_in_end) {
-      // the last record stays: out of the buffer that is about to go
-      keep_record_outside(in->buf_start, in->buf_size);
-      keep_record_outside(in->spill_buf, in->spill_size);
-      return 1;
-    }
+    // the last record stays; closing the input keeps it out of the buffers
+    if (rules.record_kept_in_end) return 1;
     record_from_input = true;
     install_record(no_text, 0);
     return 1;

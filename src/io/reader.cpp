@@ -145,8 +145,8 @@ void plug_standard_fd(int fd) {
 }
 
 int inbuf_close(inbuf *in) {
-  keep_record_outside(in->buf_start, in->buf_size);
-  keep_record_outside(in->spill_buf, in->spill_size);
+  keep_record_in_buffer(in->buf_start, in->buf_size);
+  keep_record_in_buffer(in->spill_buf, in->spill_size);
   int failed = 0;
   if (close(in->fd) == -1) {
     warn("close of fd %d failed", in->fd);

@@ -347,7 +347,11 @@ int close_all_redirs() {
       redir_close(r);
       if (close_failed) failures++;
     } else if (r->input != nullptr) {
+      int fd = r->input->fd;
       if (close_input(r) != 0) failures++;
+      // a command still running gets SIGPIPE from our closed end if it writes
+      // on; it is waited for, so that it neither lingers nor is cut short
+      if ((r->kind_flags & RF_PIPE) && rules.real_pipes) command_pipe_wait(fd);
     }
   }
   return failures;

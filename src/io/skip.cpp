@@ -28,7 +28,8 @@ struct rule_literal {
   unsigned long stamp = 0;              // 0: nothing found yet
   size_t seen = 0;                      // buffer bytes when `at` was found
   size_t at = 0;                        // offset from buf_start, or SIZE_MAX: none
-  rx_literal ere_literal;               // a POSIX ERE's literal, as plain bytes
+  const rx_pattern *ere_for = nullptr;  // the POSIX pattern ere_literal was taken from
+  rx_literal ere_literal{};
 };
 
 std::vector<rule_literal> literals;
@@ -46,16 +47,15 @@ node *record_regex(node *pattern) {
   return re;
 }
 
-// The literal every match of re's current pattern contains, or null.  For a
-// POSIX ERE it is kept as plain bytes in r.ere_literal.
+// The literal every match of the rule's current pattern contains, or null.
 const rx_literal *required_literal(rule_literal &r) {
   rx_pattern *p = constant_pattern(r.re);
   if (rx_accel_off & RX_NO_LITERAL) return nullptr;
   if (p->ere != nullptr) {
-    const std::string &want = ere_required_literal(p->ere);
-    if (r.ere_literal.bytes != want) {
-      r.ere_literal.bytes = want;
-      r.pattern = nullptr;  // where it was found no longer holds
+    if (r.ere_for != p) {
+      r.ere_for = p;
+      r.ere_literal = rx_literal{};
+      if (const std::string *bytes = ere_required_ascii(p->ere)) r.ere_literal.bytes = *bytes;
     }
     return r.ere_literal.bytes.empty() ? nullptr : &r.ere_literal;
   }
@@ -104,7 +104,7 @@ void plan_record_skipping() {
       literals.clear();
       return;
     }
-    literals.push_back({re, nullptr, 0, 0, 0, {}});
+    literals.push_back(rule_literal{re, nullptr, 0, 0, 0, nullptr, rx_literal{}});
   }
   record_skipping = true;
 }

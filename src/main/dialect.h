@@ -33,10 +33,12 @@ struct dialect_rules {
   bool strnums;               // input that looks numeric compares and tests as a number
   bool exact_integers;        // integral numbers convert to strings exactly (up to 2^53)
   bool convfmt;               // CONVFMT converts numbers to strings, OFMT only for print
+  bool convfmt_follows_changes;  // a number's cached text is made again after CONVFMT changes (else kept)
   bool subscripts_are_strings;  // a subscript is its text (else numeric ones match by number)
   bool newline_in_blanks;     // the default FS splits at newlines too
   bool paragraph_newline_fs;  // with RS = "", a newline always separates fields
   bool empty_fs_match_splits; // a regex FS splits at an empty match (else at non-empty ones only)
+  bool fs_anchors_at_record_start;  // "^" in a regex FS anchors at the start of the text split (else of each field)
   bool nf_rebuilds_record;    // assigning NF rebuilds $0
   bool record_split_by_current_fs;  // $0 = text splits with FS as it is now (else as at the last read)
   bool operand_escapes;       // operand assignments decode escapes; only name=... words assign
@@ -47,7 +49,9 @@ struct dialect_rules {
   bool rand_below_one;        // rand() never returns 1
   bool int_truncates;         // int() truncates toward zero (else rounds toward -inf)
   bool zero_divide_fatal;     // division and remainder by zero stop the run
+  bool bare_exit_keeps_status;  // exit without an expression keeps the status set before (else sets 0)
   bool unary_plus_numeric;    // +x is a number
+  bool in_below_matches;      // "in" binds looser than comparisons and matches: 1 < 2 in a is (1 < 2) in a
   bool signed_number_tokens;  // "-2" after a blank or comma is one number token: -2^2 is 4, "x -1" a concatenation
   bool g_default_precision;   // %g without a precision is %.6g
   bool zero_precision_string; // %.0s writes nothing (else the whole string)
@@ -75,10 +79,12 @@ constexpr dialect_rules default_dialect{
     .strnums = false,
     .exact_integers = false,
     .convfmt = false,
+    .convfmt_follows_changes = false,
     .subscripts_are_strings = false,
     .newline_in_blanks = false,
     .paragraph_newline_fs = false,
     .empty_fs_match_splits = true,
+    .fs_anchors_at_record_start = false,
     .nf_rebuilds_record = false,
     .record_split_by_current_fs = false,
     .operand_escapes = false,
@@ -89,7 +95,9 @@ constexpr dialect_rules default_dialect{
     .rand_below_one = false,
     .int_truncates = false,
     .zero_divide_fatal = false,
+    .bare_exit_keeps_status = false,
     .unary_plus_numeric = false,
+    .in_below_matches = false,
     .signed_number_tokens = true,
     .g_default_precision = false,
     .zero_precision_string = false,
@@ -133,10 +141,12 @@ constexpr dialect_rules posix_dialect{
     .strnums = true,
     .exact_integers = true,
     .convfmt = true,
+    .convfmt_follows_changes = true,
     .subscripts_are_strings = true,
     .newline_in_blanks = true,
     .paragraph_newline_fs = true,
     .empty_fs_match_splits = false,
+    .fs_anchors_at_record_start = true,
     .nf_rebuilds_record = true,
     .record_split_by_current_fs = true,
     .operand_escapes = true,
@@ -147,7 +157,9 @@ constexpr dialect_rules posix_dialect{
     .rand_below_one = true,
     .int_truncates = true,
     .zero_divide_fatal = true,
+    .bare_exit_keeps_status = true,
     .unary_plus_numeric = true,
+    .in_below_matches = true,
     .signed_number_tokens = false,
     .g_default_precision = true,
     .zero_precision_string = true,

@@ -122,6 +122,8 @@ static node *empty_action() { return build_node(nullptr, N_none, nullptr); }
 %token <routine> LEX_BUILTIN
 %token UNARY
 %token <kind> LEX_NEXTFILE DIVIDE_ASSIGN MATCH_SLASH
+/* "in" where it binds looser than the comparisons and matches */
+%token <kind> LEX_IN_LOW
 
 /* lowest first */
 %right ASSIGNOP DIVIDE_ASSIGN
@@ -129,6 +131,7 @@ static node *empty_action() { return build_node(nullptr, N_none, nullptr); }
 %left LEX_OR
 %left LEX_AND
 %left LEX_GETLINE NUMBER FUNC_CALL LEX_BUILTIN LEX_SUB LEX_MATCH
+%left LEX_IN_LOW
 %nonassoc MATCHOP
 %nonassoc RELOP '<' '>' '|' APPEND_OP
 %left NAME YSTRING '(' ')'
@@ -291,7 +294,7 @@ stmt
   | LEX_WHILE '(' expr close_paren maybe_newlines stmt { $$ = build_node($3, N_while, $6); }
   | LEX_DO maybe_newlines stmt LEX_WHILE '(' expr close_paren maybe_newlines
       { $$ = build_node($6, N_do, $3); }
-  | LEX_FOR '(' NAME LEX_IN NAME close_paren maybe_newlines stmt
+  | LEX_FOR '(' NAME in_keyword NAME close_paren maybe_newlines stmt
       {
         node *var = variable_of($3);
         $$ = build_node($8, N_for_in, make_for_loop(var, nullptr, variable_of($5)));
@@ -370,6 +373,8 @@ expr
   : lvalue ASSIGNOP expr { $$ = build_node($1, $2, $3); }
   | lvalue DIVIDE_ASSIGN expr { $$ = build_node($1, $2, $3); }
   | '(' expr_list close_paren LEX_IN NAME { $$ = build_node(variable_of($5), N_membership, $2); }
+  | '(' expr_list close_paren LEX_IN_LOW NAME %prec LEX_IN_LOW
+      { $$ = build_node(variable_of($5), N_membership, $2); }
   | expr '|' LEX_GETLINE maybe_lvalue
       { $$ = build_node($4, N_getline, build_node($1, N_in_command, nullptr)); }
   | LEX_GETLINE maybe_lvalue maybe_input_redirect { $$ = build_node($2, N_getline, $3); }
@@ -378,6 +383,7 @@ expr
   | expr MATCHOP match_regex { $$ = build_node($1, $2, $3); }
   | expr MATCHOP expr { $$ = build_node($1, $2, pattern_operand($3)); }
   | expr LEX_IN NAME { $$ = build_node(variable_of($3), N_membership, $1); }
+  | expr LEX_IN_LOW NAME %prec LEX_IN_LOW { $$ = build_node(variable_of($3), N_membership, $1); }
   | expr RELOP expr { $$ = build_node($1, $2, $3); }
   | expr '<' expr { $$ = build_node($1, N_cmp_lt, $3); }
   | expr '>' expr { $$ = build_node($1, N_cmp_gt, $3); }
@@ -395,6 +401,8 @@ print_expr
   | print_expr MATCHOP match_regex { $$ = build_node($1, $2, $3); }
   | print_expr MATCHOP print_expr { $$ = build_node($1, $2, pattern_operand($3)); }
   | print_expr LEX_IN NAME { $$ = build_node(variable_of($3), N_membership, $1); }
+  | print_expr LEX_IN_LOW NAME %prec LEX_IN_LOW
+      { $$ = build_node(variable_of($3), N_membership, $1); }
   | print_expr RELOP print_expr { $$ = build_node($1, $2, $3); }
   | print_expr '?' print_expr ':' print_expr
       { $$ = build_node($1, N_conditional, build_node($3, N_branch_pair, $5)); }
@@ -437,13 +445,20 @@ arith_expr
   | '+' arith_expr %prec UNARY { $$ = unary_plus($2); }
   ;
 
+// the "in" of for (k in a), whichever way the dialect binds it
+in_keyword
+  : LEX_IN
+  | LEX_IN_LOW
+  ;
+
 maybe_lvalue
   : %empty { $$ = nullptr; }
   | lvalue { $$ = $1; }
   ;
 
 lvalue
-  : NAME { $$ = variable_of($1); }
+  // lowest precedence: its one conflict, for ( NAME in, is decided by shifting the "in"
+  : NAME %prec ASSIGNOP { $$ = variable_of($1); }
   | NAME '[' expr_list ']' { $$ = build_node(variable_of($1), N_element_ref, $3); }
   | '$' arith_expr { $$ = build_node($2, N_field_ref, nullptr); }
   ;

@@ -26,7 +26,7 @@ static_assert(LEX_NEXT == 284 && LEX_EXIT == 285 && LEX_FUNCTION == 286 && LEX_G
               LEX_SUB == 288 && LEX_MATCH == 289 && LEX_IN == 290 && LEX_AND == 291 &&
               LEX_OR == 292 && INCREMENT == 293 && DECREMENT == 294 && LEX_BUILTIN == 295 &&
               UNARY == 296 && LEX_NEXTFILE == 297 &&
-              DIVIDE_ASSIGN == 298 && MATCH_SLASH == 299);
+              DIVIDE_ASSIGN == 298 && MATCH_SLASH == 299 && LEX_IN_LOW == 300);
 
 size_t program_line = 1;
 bool regex_wanted = false;
@@ -292,6 +292,7 @@ static int scan_name(char *start) {
       token_value.routine = k->routine;
     else
       token_value.kind = k->kind;
+    if (k->token == LEX_IN && rules.in_below_matches) return LEX_IN_LOW;
     return k->token;
   }
   token_value.text = name;

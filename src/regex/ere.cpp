@@ -785,6 +785,14 @@ static ere_pattern *compile_translation(const std::string &text, ere_shape shape
   return nullptr;
 }
 
+const std::string *ere_required_ascii(const ere_pattern *p) {
+  const std::string &r = p->shape.required;
+  if (r.empty()) return nullptr;
+  for (char c : r)
+    if (static_cast<unsigned char>(c) >= 0x80) return nullptr;
+  return &r;
+}
+
 ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message) {
   std::string text;
   ere_shape shape;
@@ -807,8 +815,6 @@ ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char 
 }
 
 void ere_free(ere_pattern *p) { delete p; }
-
-const std::string &ere_required_literal(const ere_pattern *p) { return p->shape.required; }
 
 // Where the literal lit first occurs in text[from..len), or -1.  The byte at
 // key is looked for with memchr; when it turns out common in this text, the

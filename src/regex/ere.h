@@ -41,6 +41,10 @@ bool ere_translate(const char *pattern, size_t len, std::string &out, ere_shape 
 ere_pattern *ere_compile(const char *pattern, size_t len, bool fold, const char *&message);
 void ere_free(ere_pattern *p);
 
+// A run of ASCII bytes that every match of p holds, as they stand in the text
+// (in character mode as well), or null when p gives none.
+const std::string *ere_required_ascii(const ere_pattern *p);
+
 // As rx_search and rx_match: the first position in start..start+range where a
 // match starts (the longest one there), or -1; the match anchored at pos, or
 // -1.  Only pair 0 of regs is filled, the groups are unused (-1).  Without
@@ -50,11 +54,5 @@ void ere_free(ere_pattern *p);
 ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t start, size_t range,
                      rx_registers *regs, rx_text_memo *memo = nullptr);
 ptrdiff_t ere_match(const ere_pattern *p, const char *text, size_t len, size_t pos, rx_registers *regs);
-
-// A run of bytes every match of p holds, as the text holds it, or empty when
-// none is known (a pattern folding case has none).  In character mode it is
-// ASCII, so it neither starts nor ends inside a character, and invalid bytes
-// next to it do not change whether it is there.
-const std::string &ere_required_literal(const ere_pattern *p);
 
 #endif

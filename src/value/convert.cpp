@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "main/dialect.h"
 #include "main/globals.h"
@@ -198,6 +199,28 @@ static const char *format_text(node *var) {
 
 static const char *ofmt_text() { return format_text(OFMT_var); }
 
+// CONVFMT's generation: a count of the changes of its text seen so far, taken
+// as the stamp of a conversion made now (CONV_STAMP_UNKNOWN once the count no
+// longer fits, or while CONVFMT holds a number: its text is not at hand).
+static uint32_t convfmt_generation = 0;
+static std::string convfmt_seen = "%.6g";
+
+static uint8_t convfmt_stamp() {
+  node *v = CONVFMT_var != nullptr ? CONVFMT_var->held_value : nullptr;
+  if (v == nullptr || (v->flags & (F_STRING | F_NUMVAL)) != F_STRING) return CONV_STAMP_UNKNOWN;
+  const char *fmt = v->string;
+  if (strcmp(fmt, convfmt_seen.c_str()) != 0) {
+    convfmt_seen = fmt;
+    convfmt_generation++;
+  }
+  return convfmt_generation < CONV_STAMP_EXACT ? static_cast<uint8_t>(convfmt_generation) : CONV_STAMP_UNKNOWN;
+}
+
+// whether x converts without any format: integral and exact
+static bool exact_integral(double x) {
+  return x >= -9007199254740992.0 && x <= 9007199254740992.0 && std::trunc(x) == x;
+}
+
 // How one OFMT text is used: a checked copy that takes exactly one argument of a
 // known type, so that a format like "%s" or "%d%d" cannot misread the stack.
 struct ofmt_plan {
@@ -352,6 +375,60 @@ node *force_string(node *n) {
   n->string_length = len;
   n->ref_count = 1;
   n->flags |= F_STRING;
+  if (rules.convfmt_follows_changes) n->conv_stamp = exact_integral(x) ? CONV_STAMP_EXACT : convfmt_stamp();
+  return n;
+}
+
+// old strings of shared values replaced by refresh_conversion: a holder in the
+// middle of an expression may still read one (never destroyed, so what is
+// left at exit stays reachable)
+static std::vector<char *> &replaced_strings = *new std::vector<char *>;
+
+size_t replaced_string_count = 0;
+
+void release_replaced_strings_now() {
+  for (char *p : replaced_strings) free(p);
+  replaced_strings.clear();
+  replaced_string_count = 0;
+}
+
+node *string_of_number(node *n) {
+  if (n->conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes) return refresh_conversion(n);
+  return n;
+}
+
+node *refresh_conversion(node *n) {
+  double x = n->number;
+  if (exact_integral(x)) {
+    n->conv_stamp = CONV_STAMP_EXACT;
+    return n;
+  }
+  uint8_t stamp = convfmt_stamp();
+  if (stamp != CONV_STAMP_UNKNOWN && n->conv_stamp == stamp) return n;
+  if (!(n->flags & (F_OWNED | F_TEMPORARY))) return n;  // its string is not its own to replace
+  char buf[128];
+  const char *text = buf;
+  std::string big;
+  size_t len = number_to_text(x, buf, sizeof buf);
+  if (len >= sizeof buf) {
+    big.resize(len + 1);
+    number_to_text(x, big.data(), len + 1);
+    text = big.c_str();
+  }
+  if (len != n->string_length || memcmp(text, n->string, len) != 0) {
+    char *p = static_cast<char *>(malloc(len + 1));
+    if (p == nullptr) alloc_or_die(static_cast<size_t>(-1) / 2, "force_string");
+    memcpy(p, text, len + 1);
+    if (n->ref_count > 1) {
+      replaced_strings.push_back(n->string);
+      replaced_string_count = replaced_strings.size();
+    } else {
+      free(n->string);
+    }
+    n->string = p;
+    n->string_length = len;
+  }
+  n->conv_stamp = stamp;
   return n;
 }
 

@@ -177,7 +177,16 @@ struct node {
   };
   uint16_t kind;
   uint8_t flags;
+  // N_value with F_NUMVAL and a string, where the dialect has CONVFMT follow
+  // its changes: the generation of CONVFMT's text the string was made under
+  // (see convert.cpp), CONV_STAMP_EXACT when no format took part, or
+  // CONV_STAMP_UNKNOWN (as a new node has it).
+  uint8_t conv_stamp;
 };
+static_assert(sizeof(node) == 40, "the stamp lives in what was padding");
+
+constexpr uint8_t CONV_STAMP_UNKNOWN = 0xff;
+constexpr uint8_t CONV_STAMP_EXACT = 0xfe;
 
 // the permanent value: number 0 and the empty string
 extern node *null_string_node;

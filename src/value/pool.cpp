@@ -38,6 +38,7 @@ node *newnode(int kind) {
   if (pool_head == nullptr) pool_tail = nullptr;
   n->kind = static_cast<uint16_t>(kind);
   n->flags = F_OWNED;
+  n->conv_stamp = CONV_STAMP_UNKNOWN;
   return n;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "main/dialect.h"
 #include "value/node.h"
 
 // the length that asks new_string to decode a string constant of the program text
@@ -60,7 +61,27 @@ void store_number(node **slot, double x);
 // The number of a value node, converting only when F_NUMBER is clear.
 inline double number_of(node *n) { return (n->flags & F_NUMBER) ? n->number : to_number(n); }
 
+// Where the dialect says so: n, a number with a string, has that string made
+// again when CONVFMT has changed since it was made (integral values aside).
+// Returns n.
+node *refresh_conversion(node *n);
+
+// Free the strings refresh_conversion replaced in shared values.  Only where no
+// evaluation is under way: between the rules of a list, and after it.
+extern size_t replaced_string_count;
+void release_replaced_strings_now();
+inline void release_replaced_strings() {
+  if (replaced_string_count != 0) release_replaced_strings_now();
+}
+
+// string_of for a number that has a string
+node *string_of_number(node *n);
+
 // The node with its string form current.
-inline node *string_of(node *n) { return (n->flags & F_STRING) ? n : force_string(n); }
+inline node *string_of(node *n) {
+  if (!(n->flags & F_STRING)) return force_string(n);
+  if (!(n->flags & F_NUMVAL)) return n;
+  return string_of_number(n);
+}
 
 #endif

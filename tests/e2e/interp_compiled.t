@@ -64,6 +64,68 @@ stdout: <<END
 2-2
 END
 
+=== an element store takes the right side first, then the subscript; increments and compound stores of elements
+args: yawk 'BEGIN { i = 1; a[i++] = i; k = 1; b[k] = (k = 2); for (x in a) print "a", x, a[x]; for (x in b) print "b", x, b[x]; c[n]++; c[n] += n; print length(c), c[""] }'
+stdout: <<END
+a 1 1
+b 2 2
+1 1
+END
+
+=== a right side that deletes the array: the store and the compound store find or make the element after it
+args: yawk 'function wipe() { delete a; return 7 } BEGIN { a[1] = 1; a[2] = 2; a[1] = wipe(); print length(a), a[1]; a[3] = 3; a[3] += wipe(); print length(a), a[3]; a[4] = 1; a[4]++; a[4] *= 5; print a[4] }'
+stdout: <<END
+1 7
+1 10
+10
+END
+
+=== SUBSEP is read at each use, after the first subscript is evaluated
+args: yawk 'BEGIN { a[1, 2] = 3; SUBSEP = ":"; a[1, 2] = 4; n = 0; for (k in a) n++; print n, a["1:2"], ((1, 2) in a), (("1" SUBSEP "2") in a); SUBSEP = "-"; a[(SUBSEP = "+") 1, 2] = 5; print ("+1+2" in a), ("+1-2" in a); a[1, 2]++; a[1, 2] += 2; print a[1, 2] }'
+stdout: <<END
+2 4 1 1
+1 0
+3
+END
+
+=== elements of array parameters, a parameter that becomes an array in the callee, local arrays made afresh each call
+args: yawk 'function f(arr, k) { arr[k] = k * 2; arr[k]++; arr[k] += k; return (k in arr) + arr[k] } function g(p) { p[1] = "x"; p["y"]++; return length(p) } function h(n, loc) { loc[n] = n; loc[n + 1]++; return length(loc) } function m(a, i) { return (i in a) ? a[i] : "-" } BEGIN { print f(q, 3), q[3], (3 in q), (4 in q); print g(u), length(u), u[1], u["y"]; for (i = 0; i < 3; i++) s = s h(i); print s; split("p q r", arr); for (i = 0; i <= 4; i++) r = r m(arr, i); print r, length(arr) }'
+stdout: <<END
+11 10 1 0
+2 2 x 1
+222
+-pqr- 3
+END
+
+=== a whole-number subscript keeps the string it was converted to; a membership test of an array without elements converts nothing
+args: yawk 'BEGIN { x = 3; a[x]; y = 4; b[1]; if (y in b) print "no"; z = 8; if (z in empty) print "no"; w = 9; c[w + 0]; OFMT = "%.2f"; print x, y, z, w; c[5] = 1; print (5 in c), (5.0 in c), ("5" in c), ("5.00" in c) }'
+stdout: <<END
+3 4 8.00 9.00
+1.00 1.00 0.00 1.00
+END
+
+=== whole-number subscripts at the edges of the 32-bit range, under another OFMT, and next to numeric strings
+args: yawk 'BEGIN { a[-0] = "m"; a[0] = "z"; a[-1] = "n"; a[2147483647] = "big"; a[2147483648] = "bigger"; a[-2147483648] = "low"; a[1e6] = "mil"; a[0.5] = "half"; for (k in a) print k, a[k]; b["01"] = "z"; b[1] = b[1] "n"; b["1"] = b["1"] "s"; n = 0; for (k in b) n++; print n, b[1], b["01"], (1 in b), ("1" in b); OFMT = "%.2f"; x = 1; c[x] = 1; c[2.5] = 2; for (k in c) print k, c[k] }'
+stdout: <<END
+-1 n
+1000000 mil
+2.14748e+09 bigger
+0 z
+2147483647 big
+0.5 half
+-2147483648 low
+2 ns z 1 1
+1.00 1.00
+2.50 2.00
+END
+
+=== a number argument converted, stored and changed in the callee; the caller's copies stay
+args: yawk 'function s(n) { return n "" } function t(n) { x = n; n = 5; return x + n } function u(n) { n = n ""; n = n "x"; return n } function keep(n) { g = n; h[n] = n; n++; return n } BEGIN { print s(3 + 0), t(1 + 1), u(2 * 3); print keep(1 + 1), keep(2 + 2), g, h[2], h[4], length(h) }'
+stdout: <<END
+3 7 6x
+3 5 4 2 4 2
+END
+
 === a later argument of a built-in that deletes, stores or rebuilds the record leaves an earlier argument as it was taken
 args: yawk 'function f() { delete a; return 2 } function g() { a[1,2] = "zz"; return 1 } function h() { x = "new"; return "w" } { a[1] = "hello"; print substr(a[1], f()); a[1,2] = "%d<\n"; printf a[1,2], g(); print a[1,2]; $1 = "b"; print match($0, /b/), sub(/b/, "c"), $0; x = "old"; print index(x, h()), x; y = "abc"; print split(y, parts, h() (y = "q")), y }'
 stdin: <<END
@@ -76,4 +138,12 @@ zz
 1 1 c b
 0 new
 1 q
+END
+
+=== length of a string, a number, an array, an untyped name and a parameter standing for either
+args: yawk 'function f(p, q) { return length(p) + length(q) } BEGIN { x = "hello"; print length(x), length(12.50), length(a), length(""); a[1]; a[2]; print length(a); split("a b c", z); print f(z, "xy"), f(u, 3), length(u), length(x x) + 0 }'
+stdout: <<END
+5 4 0 0
+2
+5 1 0 10
 END

@@ -140,3 +140,11 @@ stdout: "xy\n5\n"
 === fflush of a name that is not open returns -1, fflush() 0
 args: yawk --posix 'BEGIN { print fflush("nope"), fflush() }'
 stdout: "-1 0\n"
+
+=== a command read through a pipe never closed is waited for at exit: what it does after its last line is done
+sh: "$YAWK" --posix 'BEGIN { "echo a; sleep 1; echo done > f" | getline x; print x }'; cat f
+stdout: "a\ndone\n"
+
+=== at exit a command writing on for ever ends by SIGPIPE, also when yawk was started with SIGPIPE ignored
+sh: "$YAWK" --posix 'BEGIN { "yes" | getline x; print x }'; trap '' PIPE; "$YAWK" --posix 'BEGIN { "while :; do echo y; done" | getline x; print x }'; echo "rc=$?"
+stdout: "y\ny\nrc=0\n"

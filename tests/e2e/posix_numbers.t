@@ -104,6 +104,14 @@ stdout: "0 1\n"
 args: yawk --posix 'BEGIN { print CONVFMT; x = 3.14159265; s = x ""; CONVFMT = "%.2f"; t = (x + 0) ""; print s, t }'
 stdout: "%.6g\n3.14159 3.14\n"
 
+=== a number converted before CONVFMT changes converts again with the new CONVFMT in every string use
+args: yawk --posix 'BEGIN { x = 3.14159265; y = x ""; w = x; CONVFMT = "%.2g"; z = x ""; a[x]; for (k in a) print k; printf "%s %s %s\n", y, z, w; print length(x), index(x, "1"), (x == "3.1"), (x ~ /^3\.1$/); CONVFMT = "%.3g"; print x "", w ""; CONVFMT = "%.2g"; print x "" }'
+stdout: "3.1\n3.14159 3.1 3.1\n3 3 1 1\n3.14 3.14\n3.1\n"
+
+=== a stored converted number follows CONVFMT, changed many times, also inside a function and after the changes stop
+args: yawk --posix 'function f(v) { CONVFMT = "%." (v % 5 + 1) "g"; return x "" } BEGIN { x = 1 / 3; s = x ""; for (i = 0; i < 300; i++) t = t f(i) ";"; CONVFMT = "%.6g"; print substr(t, 1, 34), substr(t, length(t) - 29); print x "", s }'
+stdout: "0.3;0.33;0.333;0.3333;0.33333;0.3; 0.3;0.33;0.333;0.3333;0.33333;\n0.333333 0.333333\n"
+
 === beside it, CONVFMT is an ordinary variable in the default dialect
 args: yawk 'BEGIN { print "[" CONVFMT "]" }'
 stdout: "[]\n"

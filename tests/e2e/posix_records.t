@@ -116,3 +116,19 @@ stdout: "3 b\n"
 === cmd | getline counts in NR and leaves FNR alone, with and without a variable
 sh: echo one | "$YAWK" --posix '{ "printf \"a\\nb\\n\"" | getline; "echo c" | getline v; print NR, FNR, $0, v }'
 stdout: "3 1 a c\n"
+
+=== ^ in a regex FS anchors at the start of the record only, $ at its end only; split() alike
+sh: printf 'xxaxbyx\nxxaxbyx\n' | "$YAWK" --posix '{ FS = NR == 1 ? "^x|y" : "x$|y"; $0 = $0; printf "%d", NF; for (i = 1; i <= NF; i++) printf " [%s]", $i; n = split("xxa", a, /^x/); print " /", n, a[1], a[2] }'
+stdout: "3 [] [xaxb] [x] / 2  xa\n3 [xxaxb] [] [] / 2  xa\n"
+
+=== ^ in a regex FS anchors at the record's start also when fields are split as they are used
+sh: echo 'xxxa' | "$YAWK" --posix -F '^x' '{ print $2; print NF }'
+stdout: "xxa\n2\n"
+
+=== beside it, the default dialect's ^ in a regex FS anchors at the start of each field
+sh: echo 'xxaxbyx' | "$YAWK" -F '^x|y' '{ printf "%d", NF; for (i = 1; i <= NF; i++) printf " [%s]", $i; print "" }'
+stdout: "5 [] [] [axb] [] []\n"
+
+=== a long last record stays whole in END, also when the file it came from was closed
+sh: head -c 300000 /dev/zero | tr '\0' x > big; echo y >> big; echo a > small; "$YAWK" --posix 'END { print length($0), NF, substr($0, 299999) }' small big; "$YAWK" --posix '{ getline < "big"; close("big"); print length($0) } END { print length($0), substr($0, 300001) }' small
+stdout: "300001 1 xxy\n300001\n300001 y\n"

@@ -89,3 +89,7 @@ stdout: "3 3 2 1 1 1\n4 c\n5 0\n"
 === a needed literal whose first-tried byte is common in the text is still found
 args: yawk --posix 'BEGIN { s = ""; for (i = 0; i < 100; i++) s = s "z"; s = s "qz"; print match(s, /(a|z)+qz/), RLENGTH, match(s, /q[z]z/) }'
 stdout: "1 102 0\n"
+
+=== a program of regex patterns only: every record counts in NR, and END sees the last record read
+sh: printf 'a\nfoo1\nb\nc\nfoo2\nd\ne\n' | "$YAWK" --posix '/foo[0-9]/ { print NR, FNR, $0 } /^b$|^x/ { print "b at", NR } END { print NR, $0 }'
+stdout: "2 2 foo1\nb at 3\n5 5 foo2\n7 e\n"

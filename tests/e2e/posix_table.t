@@ -64,6 +64,18 @@ stdout: "14 3 6 2\n"
 args: yawk --posix 'BEGIN { print 2 ^ 3 ^ 2, -2 ^ 2, (-2) ^ 2, 2 ^ -1 }'
 stdout: "512 -4 4 0.5\n"
 
+=== expressions: ! binds like unary minus, looser than ^ and tighter than * + and comparison
+args: yawk --posix 'BEGIN { x = 5; y = 0.5; print !x ^ 0, -x ^ 0, !0 * 3, !x + 1, !x - 1, (!y < 1), !x "a", 2 ^ !x }'
+stdout: "0 -1 3 1 -1 1 0a 1\n"
+
+=== expressions: in binds looser than comparison and match, tighter than &&
+args: yawk --posix 'BEGIN { a[1]; a["x1"]; print (1 < 2 in a), (2 ~ 2 in a), ("x" 1 in a), (0 in a || 1 in a), (3 in a ? "y" : "n"); for (k in a) n++; print n }'
+stdout: "1 1 1 1 n\n2\n"
+
+=== beside it, the default dialect's in binds tighter than comparison and match
+args: yawk 'BEGIN { a[1]; print (1 < 2 in a), (2 ~ 2 in a) }'
+stdout: "0 0\n"
+
 === expressions: x -1 is a subtraction; concatenation binds looser than binary minus
 args: yawk --posix 'BEGIN { x = 5; print x -1, x " " -1, 1 " " 2 - 1 }'
 stdout: "4 5-1 1 1\n"
@@ -171,6 +183,14 @@ stdout: "1\n2\nend\n"
 === statements: exit expr sets the exit status
 sh: "$YAWK" --posix 'BEGIN { exit 3 }'; echo "rc=$?"
 stdout: "rc=3\n"
+
+=== statements: exit without an expression keeps the status of an earlier exit expr; a later exit expr replaces it
+sh: "$YAWK" --posix 'BEGIN { exit 3 } END { exit }'; echo "rc=$?"; echo a | "$YAWK" --posix '{ exit 4 } END { print "end"; exit }'; echo "rc=$?"; "$YAWK" --posix 'BEGIN { exit 3 } END { exit 0 }'; echo "rc=$?"; "$YAWK" --posix 'BEGIN { exit }'; echo "rc=$?"
+stdout: "rc=3\nend\nrc=4\nrc=0\nrc=0\n"
+
+=== beside it, the default dialect's exit without an expression sets the status to 0
+sh: "$YAWK" 'BEGIN { exit 3 } END { exit }'; echo "rc=$?"
+stdout: "rc=0\n"
 
 === statements: exit in BEGIN skips the input and still runs END
 sh: echo x | "$YAWK" --posix 'BEGIN { print "b"; exit } { print "rule" } END { print "e" }'

@@ -195,7 +195,7 @@ TEST_F(FieldsTest, SplitNumbersFromOneWhateverTheRecord) {
   static strings got;
   got.clear();
   const char *s = "1:2";
-  split_fields(SPLIT_LIMIT_ALL, &s, 3, ":",
+  split_fields(SPLIT_LIMIT_ALL, s, &s, 3, ":",
                [](size_t n, const char *t, size_t len, node *) {
                  got.push_back(std::to_string(n) + "=" + std::string(t, len));
                },
