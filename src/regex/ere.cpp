@@ -484,6 +484,9 @@ struct top_item {
   std::bitset<256> set;
   char repeat;  // 0, or the operator after it: '+', '*', '?', or '{' (min in at_least)
   int at_least;
+  // in character mode, a SET that takes every byte from 80 on: any character
+  // beyond ASCII, of however many bytes, or an invalid byte
+  bool wide = false;
 };
 
 // What the top level of the pattern tells: a plain literal, one set with or
@@ -499,7 +502,11 @@ void find_shape(const std::vector<top_item> &items, bool alternation, ere_shape 
     return;
   }
   const top_item &first = items[0];
-  if (items.size() == 1 && first.kind != top_item::OTHER && (first.repeat == 0 || first.repeat == '+')) {
+  // a run of a wide set matches whole characters, bytes looked at one by one:
+  // it begins and ends beside ASCII bytes or at the ends of the text; one
+  // character of it may be several bytes
+  if (items.size() == 1 && first.kind != top_item::OTHER && (first.repeat == 0 || first.repeat == '+') &&
+      (!first.wide || first.repeat == '+')) {
     shape.single_set = true;
     shape.set_plus = first.repeat == '+';
     if (first.kind == top_item::SET)
@@ -509,16 +516,34 @@ void find_shape(const std::vector<top_item> &items, bool alternation, ere_shape 
     return;
   }
   std::string run;
+  size_t run_at = 0;  // the item where run begins
   auto keep = [&] {
-    if (run.size() > shape.required.size()) shape.required = run;
+    if (run.size() > shape.required.size()) {
+      shape.required = run;
+      shape.required_at = run_at;
+    }
     run.clear();
   };
-  for (const top_item &t : items) {
+  bool fixed = true;
+  for (size_t i = 0; i < items.size(); i++) {
+    const top_item &t = items[i];
+    fixed = fixed && t.kind != top_item::OTHER && t.repeat == 0 && !t.wide;
     bool needed = t.repeat == 0 || t.repeat == '+' || (t.repeat == '{' && t.at_least >= 1);
-    if (t.kind == top_item::LITERAL && needed) run += static_cast<char>(t.byte);
+    if (t.kind == top_item::LITERAL && needed) {
+      if (run.empty()) run_at = i;
+      run += static_cast<char>(t.byte);
+    }
     if (t.kind != top_item::LITERAL || t.repeat != 0) keep();
   }
   keep();
+  if (!fixed || shape.required.empty()) return;
+  for (const top_item &t : items) {
+    shape.sequence.emplace_back();
+    if (t.kind == top_item::SET)
+      shape.sequence.back() = t.set;
+    else
+      shape.sequence.back().set(t.byte);
+  }
 }
 
 }  // namespace
@@ -625,10 +650,11 @@ static bool translate(const char *pattern, size_t len, bool ascii_text, std::str
           out += "([\\x{00}-\\x{7f}]|";
           out += utf8_sequence;
           out += ')';
+          if (groups.empty()) top_other();
         } else {
-          out += '.';
+          out += '.';  // any byte, a newline too
+          if (groups.empty()) items.push_back({top_item::SET, 0, std::bitset<256>().set(), 0, 0});
         }
-        if (groups.empty()) top_other();
         p++;
         break;
       case '[': {
@@ -657,7 +683,7 @@ static bool translate(const char *pattern, size_t len, bool ascii_text, std::str
           out += '|';
           out += utf8_sequence;
           out += ')';
-          if (groups.empty()) top_other();
+          if (groups.empty()) items.push_back({top_item::SET, 0, set, 0, 0, true});
         } else if (groups.empty()) {
           items.push_back({top_item::SET, 0, set, 0, 0});
         }
@@ -964,6 +990,26 @@ static ptrdiff_t search_bytes(const ere_pattern *p, const char *text, size_t len
     set_registers(regs, static_cast<ptrdiff_t>(i), static_cast<ptrdiff_t>(e));
     return static_cast<ptrdiff_t>(i);
   }
+  if (!shape.sequence.empty()) {
+    // every match has the same length: the leftmost is around the first
+    // occurrence of the literal where the other sets fit
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    size_t n = shape.sequence.size(), k = shape.required_at, from = start + k;
+    while (from <= len) {
+      ptrdiff_t hit = find_literal(shape.required, shape.key, text, len, from);
+      if (hit < 0) return -1;
+      size_t at = static_cast<size_t>(hit) - k;
+      if (at > start + range || at + n > len) return -1;
+      size_t i = 0;
+      while (i < n && shape.sequence[i].test(t[at + i])) i++;
+      if (i == n) {
+        set_registers(regs, static_cast<ptrdiff_t>(at), static_cast<ptrdiff_t>(at + n));
+        return static_cast<ptrdiff_t>(at);
+      }
+      from = static_cast<size_t>(hit) + 1;
+    }
+    return -1;
+  }
   // every match holds this literal: where it is missing nothing matches
   if (!shape.required.empty() && find_literal(shape.required, shape.key, text, len, start) < 0) return -1;
   re2::StringPiece whole(text, len), m;
@@ -987,7 +1033,8 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
     range -= after - start;
     start = after;
   }
-  if (p->ascii == nullptr && !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
+  if ((p->ascii == nullptr && !p->shape.invalid_chars) || p->shape.single_set)
+    return search_bytes(p, text, len, start, range, regs);
   if (p->ascii != nullptr && p->ascii->shape.single_set) {
     // One character of a set, or a run of them: the answer for ASCII holds
     // when the characters it looked at, up to the one that ended the run,
@@ -1007,8 +1054,20 @@ ptrdiff_t ere_search(const ere_pattern *p, const char *text, size_t len, size_t 
       if (chars_all_valid(text + start, upto - start)) return at;
     }
   }
-  text_chars kind = text_kind(text, len, start, memo);
-  if (kind == text_chars::ascii && p->ascii != nullptr) return search_bytes(p->ascii.get(), text, len, start, range, regs);
+  text_chars kind;
+  if (regs == nullptr && range == len - start && p->ascii != nullptr &&
+      (memo == nullptr || memo->from == nullptr)) {
+    // Only whether: a match of the ASCII form is ASCII bytes, whole
+    // characters that the pattern as it is matches too, in any text.  Only
+    // when it finds none does the text need a look.
+    if (search_bytes(p->ascii.get(), text, len, start, range, nullptr) >= 0) return static_cast<ptrdiff_t>(start);
+    kind = text_kind(text, len, start, memo);
+    if (kind == text_chars::ascii) return -1;
+  } else {
+    kind = text_kind(text, len, start, memo);
+    if (kind == text_chars::ascii && p->ascii != nullptr)
+      return search_bytes(p->ascii.get(), text, len, start, range, regs);
+  }
   if (kind != text_chars::invalid || !p->shape.invalid_chars) return search_bytes(p, text, len, start, range, regs);
   size_t delta = mapped_copy(text, len, start, p->shape.caret, memo);  // offsets in scratch are those of text + delta
   const mapped_text &m = scratch;

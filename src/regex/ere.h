@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct rx_registers;
 struct rx_text_memo;
@@ -18,6 +19,10 @@ struct ere_shape {
   std::bitset<256> set;
   std::string required;       // a literal every match contains (may be empty)
   size_t key = 0;             // where in required the searches look first
+  // the pattern is a fixed sequence of one-byte sets, sequence[required_at..]
+  // the literal: a match is where the sets fit around an occurrence of it
+  std::vector<std::bitset<256>> sequence;
+  size_t required_at = 0;
   bool invalid_chars = false; // in character mode it may match a byte that is not part of a valid sequence
   bool caret = false;         // it has a "^"
 };

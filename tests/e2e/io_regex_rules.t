@@ -53,3 +53,27 @@ stderr~: .*yawk: warning: record not terminated\n input line number 4\n source l
 === records read through many buffers of a pipe
 sh: seq 1 300000 | "$YAWK" '/^29999[0-9]$/ { n++; l = NR } /^1$/ { f = NR } END { print n, f, l, NR }'
 stdout: 10 1 299999 300000
+
+=== --posix, bytes and UTF-8 characters, across files: a literal beside an invalid byte, a lone lead byte before a literal, an invalid byte in the pattern
+sh: for l in C C.UTF-8; do LC_ALL=$l "$YAWK" --posix '/éfoo/ { print "1", FILENAME, FNR, NR } /\377x/ { print "2", FILENAME, FNR, NR } /a.b/ { print "3", FILENAME, FNR, NR } END { print NR, FNR }' f1 f2; done
+file f1: "zz\nzz\n\udcc3foo\nzz\néfoo\n\udcffx\n\udcff\nx\na\udcffb\nab\nzz\nzz"
+file f2: "q\nq\néfoo\nq\n"
+stdout: <<END
+1 f1 5 5
+2 f1 6 6
+3 f1 9 9
+1 f2 3 15
+16 4
+1 f1 5 5
+2 f1 6 6
+3 f1 9 9
+1 f2 3 15
+16 4
+END
+
+=== --posix: the literal every match holds, past repetitions, an empty interval and a group
+args: yawk --posix '/ab+c/ { a = a " " NR } /x{0}yz/ { b = b " " NR } /(ab)+cd/ { c = c " " NR } /q\.r/ { d = d " " NR } END { print a ";" b ";" c ";" d }' g
+file g: "abbbc\nac\nn\nn\nyz\nxyz\nn\nababcd\ncd\nq.r\nqxr\nn\nn\n"
+stdout: <<END
+ 1 8; 5 6; 8; 10
+END

@@ -64,3 +64,9 @@ sh: printf 'a\303b\302\251\251x\342\202\n' | LC_ALL=C.UTF-8 "$YAWK" --posix '{ p
 stdout: <<END
  1 3 5 5 1 6 3 7 8 \n 6 \n a < 303 > b < 302 251 > < 251 > < x > < 342 > < 202 > \n
 END
+
+=== a run of a negated bracket of ASCII members takes whole characters, invalid bytes each one: gsub, match and one character of it
+sh: printf 'a\377b c\303\251 \303 x\n\342\202\254\342\202 q\n \n' | LC_ALL=C.UTF-8 "$YAWK" --posix '{ s = $0; n = gsub(/[^ ]+/, "<&>", s); t = $0; k = gsub(/[^ ]/, "#", t); m = match($0, /[^ a]+/); printf "%d %d %s %d %d %d|", n, k, t, m, RSTART, RLENGTH; print s }' | od -An -c -w200 | tr -s ' '
+stdout: <<END
+ 4 7 # # # # # # # 2 2 2 | < a 377 b > < c 303 251 > < 303 > < x > \n 2 4 # # # # 1 1 3 | < 342 202 254 342 202 > < q > \n 0 0 0 0 - 1 | \n
+END
