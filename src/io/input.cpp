@@ -115,6 +115,7 @@ static void count_many(node *var, size_t n) {
 
 // Pass over the records of in that no main rule can match, counting them.
 static void skip_records(inbuf *in) {
+  if (skip_paused()) return;
   if (!counts_at_once(NR_var) || !counts_at_once(FNR_var)) return;
   size_t n = skip_unmatchable_records(in);
   if (n == 0) return;

@@ -113,21 +113,18 @@ void plan_record_skipping() {
 // more than it saves: after a look that passed over nothing the next ones are
 // left out, twice as many each time, up to MAX_PAUSE.
 constexpr unsigned MAX_PAUSE = 64;
-static unsigned pause_left = 0, pause_next = 0;
+unsigned skip_pause_left = 0;
+static unsigned pause_next = 0;
 
 static size_t skip_now(inbuf *in);
 
 size_t skip_unmatchable_records(inbuf *in) {
-  if (pause_left > 0) {
-    pause_left--;
-    return 0;
-  }
   size_t n = skip_now(in);
   if (n != 0) {
     pause_next = 0;
   } else {
     pause_next = pause_next == 0 ? 1 : pause_next < MAX_PAUSE ? 2 * pause_next : MAX_PAUSE;
-    pause_left = pause_next;
+    skip_pause_left = pause_next;
   }
   return n;
 }

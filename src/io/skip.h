@@ -21,6 +21,15 @@ void plan_record_skipping();
 // record that may match, a record not yet ended in the buffer, and the last
 // ended record when nothing follows it in the buffer (it may be the input's
 // last, which END sees).  Nothing is skipped unless RS is one byte.
+// Ask skip_paused first: after a look that passed over nothing the next looks
+// are left out for a while, and skip_paused counts them off.
 size_t skip_unmatchable_records(inbuf *in);
+
+extern unsigned skip_pause_left;
+inline bool skip_paused() {
+  if (skip_pause_left == 0) return false;
+  skip_pause_left--;
+  return true;
+}
 
 #endif

@@ -116,16 +116,4 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
   return make_regexp(temp_string(out.data(), out.size()), fold);
 }
 
-bool regex_fold_wanted() {
-  if (!rules.ignorecase || IGNORECASE_var == nullptr) return false;
-  node *v = IGNORECASE_var->held_value;
-  if (v == nullptr) return false;
-  double x;
-  if (v->flags & F_STRING)
-    x = string_to_number(v->string, v->string_length);
-  else if (v->flags & F_NUMBER)
-    x = v->number;
-  else
-    x = 0;
-  return x != 0;
-}
+bool regex_fold_from_text(const node *v) { return string_to_number(v->string, v->string_length) != 0; }

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "main/dialect.h"
+#include "main/globals.h"
+#include "value/node.h"
+
 struct node;
 struct ere_pattern;
 
@@ -95,8 +99,16 @@ rx_pattern *make_regexp(node *value, bool fold);
 rx_pattern *regex_from_text(const char *text, size_t len, bool fold);
 
 // True when case folding is wanted now: IGNORECASE is installed, the dialect
-// honours it, and its value is not 0 (converted from its string when that is current).
-bool regex_fold_wanted();
+// honours it, and its value is not 0 (converted from its string when that is
+// current).  Asked at every match: a plain number is answered inline.
+bool regex_fold_from_text(const node *v);
+inline bool regex_fold_wanted() {
+  if (!rules.ignorecase || IGNORECASE_var == nullptr) return false;
+  const node *v = IGNORECASE_var->held_value;
+  if (v == nullptr) return false;
+  if (v->flags & F_STRING) return regex_fold_from_text(v);
+  return (v->flags & F_NUMBER) && v->number != 0;
+}
 
 // A new empty pattern for rx_compile: a small code buffer, a fastmap, and
 // the case-folding table when fold is set.  Free it with rx_free.
