@@ -262,6 +262,17 @@ static void keep_newer(assoc_table *t, element *&kept, element *found) {
   kept = kept == nullptr ? found : newer_of(t, found->bucket, kept, found);
 }
 
+// The element of bucket b kept in the number index under key, or null.
+static element *find_in_number_index(const assoc_table *t, double key, unsigned b) {
+  if (t->num_count == 0) return nullptr;
+  for (elem_id d = t->num_slots[number_hash(key, b) & t->num_mask]; d != 0;) {
+    element *e = element_at(d);
+    if (e->bucket == b && e->extra->key == key) return e;
+    d = e->extra->num_next;
+  }
+  return nullptr;
+}
+
 element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
   uint32_t h32 = static_cast<uint32_t>(h);
   const char *text = s->string;
@@ -316,16 +327,7 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
         }
       }
     }
-    if (by_number == nullptr && t->num_count != 0) {
-      for (elem_id d = t->num_slots[number_hash(key, b) & t->num_mask]; d != 0;) {
-        element *e = element_at(d);
-        if (e->bucket == b && e->extra->key == key) {
-          by_number = e;
-          break;
-        }
-        d = e->extra->num_next;
-      }
-    }
+    if (by_number == nullptr) by_number = find_in_number_index(t, key, b);
   }
   if (by_text == nullptr) return by_number;
   if (by_number == nullptr || by_number == by_text) return by_text;
@@ -354,17 +356,7 @@ element *table_find_integer(assoc_table *t, node *s, const char *text, size_t le
   t->miss_hash = h;
   t->miss_slot = i;
   t->miss_valid = true;
-  if (by_number == nullptr && t->num_count != 0) {
-    double key = v;
-    for (elem_id d = t->num_slots[number_hash(key, b) & t->num_mask]; d != 0;) {
-      element *e = element_at(d);
-      if (e->bucket == b && e->extra->key == key) {
-        by_number = e;
-        break;
-      }
-      d = e->extra->num_next;
-    }
-  }
+  if (by_number == nullptr) by_number = find_in_number_index(t, v, b);
   if (by_text == nullptr) return by_number;
   if (by_number == nullptr || by_number == by_text) return by_text;
   return newer_of(t, b, by_text, by_number);

@@ -1075,14 +1075,7 @@ static const code *stmt(node *t, int depth) {
 }
 
 static void compile_rules(node *list) {
-  for (node *cell = list; cell != nullptr;) {
-    node *rule = cell;
-    cell = nullptr;
-    if (rule->kind == N_rule_chain) {
-      cell = rule->right;
-      rule = rule->left;
-      if (rule == nullptr) continue;
-    }
+  for (node *cell = list, *rule; (rule = next_rule(cell)) != nullptr;) {
     expr(rule->left, 0);
     if (rule->right != nullptr && rule->right->kind != N_none) stmt(rule->right, 0);
   }

@@ -213,15 +213,8 @@ static int run_rules(node *list) {
     }
   } outermost;
   try {
-    while (cell != nullptr) {
+    while (node *rule = next_rule(cell)) {
       if (depth == 1) release_replaced_strings();
-      node *rule = cell;
-      cell = nullptr;
-      if (rule->kind == N_rule_chain) {
-        cell = rule->right;
-        rule = rule->left;
-        if (rule == nullptr) continue;
-      }
       set_position(rule);
       if (rule->left != nullptr && !truth_of(rule->left)) continue;
       node *action = rule->right;

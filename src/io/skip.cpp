@@ -91,14 +91,7 @@ void plan_record_skipping() {
   record_skipping = false;
   literals.clear();
   if (csv_mode) return;
-  for (node *cell = main_rules; cell != nullptr;) {
-    node *rule = cell;
-    cell = nullptr;
-    if (rule->kind == N_rule_chain) {
-      cell = rule->right;
-      rule = rule->left;
-      if (rule == nullptr) continue;
-    }
+  for (node *cell = main_rules, *rule; (rule = next_rule(cell)) != nullptr;) {
     node *re = record_regex(rule->left);
     if (re == nullptr) {
       literals.clear();

@@ -4,13 +4,29 @@
 
 #include <cstddef>
 
-struct node;
+#include "value/node.h"
 
 // The rule lists: null, a single N_rule, or (from the second rule on) a chain
 // of N_rule_chain cells [rule ; next].  Consumers accept both shapes.
 extern node *begin_rules;
 extern node *main_rules;
 extern node *end_rules;
+
+// The next rule of a rule list, moving cell on; null at its end.  Walks both
+// shapes: for (node *cell = list, *rule; (rule = next_rule(cell)) != nullptr;)
+inline node *next_rule(node *&cell) {
+  while (cell != nullptr) {
+    node *rule = cell;
+    cell = nullptr;
+    if (rule->kind == N_rule_chain) {
+      cell = rule->right;
+      rule = rule->left;
+      if (rule == nullptr) continue;
+    }
+    return rule;
+  }
+  return nullptr;
+}
 
 // syntax errors counted without ending the parse (BEGIN/END without an action)
 extern int syntax_error_count;
