@@ -208,26 +208,27 @@ int return_run(const code *c) { return run_return(c); }
 // and the number in *number_out.
 [[gnu::always_inline]] static inline node *run_call(node *def, const code *body, frame_slot *f, size_t n,
                                                     frame_arena::mark m, double *number_out) {
-  frame_slot *saved_slots = frame_slots;
-  size_t saved_size = frame_size;
-  int saved_loops = loop_depth;
+  // the caller's frame comes back, and this one goes, however the body is left
+  struct frame_scope {
+    frame_slot *saved_slots = frame_slots, *f;
+    size_t saved_size = frame_size, n;
+    int saved_loops = loop_depth;
+    frame_arena::mark m;
+    ~frame_scope() {
+      frame_slots = saved_slots;
+      frame_size = saved_size;
+      loop_depth = saved_loops;
+      call_depth--;
+      dismantle(f, n);
+      frame_stack.reset(m);
+    }
+  } scope{.f = f, .n = n, .m = m};
   frame_slots = f;
   frame_size = n;
   loop_depth = 0;  // break and continue do not reach the caller's loops
   call_depth++;
-  int flow;
-  try {
-    // a body that is one return statement is run here, one level of calls less
-    flow = body == nullptr ? exec_flow(def->right) : body->run == return_run ? run_return(body) : body->run(body);
-  } catch (rule_transfer &) {
-    frame_slots = saved_slots;
-    frame_size = saved_size;
-    loop_depth = saved_loops;
-    call_depth--;
-    dismantle(f, n);
-    frame_stack.reset(m);
-    throw;
-  }
+  // a body that is one return statement is run here, one level of calls less
+  int flow = body == nullptr ? exec_flow(def->right) : body->run == return_run ? run_return(body) : body->run(body);
   // (no evaluation runs between a return and here: the returned value is still current)
   node *result = null_string_node;
   if (flow == FLOW_RETURN) {
@@ -238,12 +239,6 @@ int return_run(const code *c) { return run_return(c); }
     else
       *number_out = return_number, result = nullptr;
   }
-  frame_slots = saved_slots;
-  frame_size = saved_size;
-  loop_depth = saved_loops;
-  call_depth--;
-  dismantle(f, n);
-  frame_stack.reset(m);
   if (flow == FLOW_NEXT || flow == FLOW_EXIT) throw rule_transfer{flow};
   return result;
 }

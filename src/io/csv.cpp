@@ -62,17 +62,7 @@ ptrdiff_t read_csv_record(const char **text, inbuf *in) {
     size_t avail = static_cast<size_t>(data_end - start);
     scanned = avail;
     if (data_end == in->buf_start + in->buf_size) {
-      // full: move the record to the front, or make room for a longer one
-      if (start > in->buf_start) {
-        memmove(in->buf_start, start, avail);
-      } else {
-        size_t size = in->buf_size * 2;
-        in->buf_start = static_cast<char *>(realloc_or_die(in->buf_start, size, "get"));
-        in->buf_size = size;
-      }
-      inbuf_restamp(in);
-      start = in->read_pos = in->buf_start;
-      in->buf_count = static_cast<ptrdiff_t>(avail);
+      start = inbuf_make_room(in, start, avail);
       data_end = start + avail;
     }
     ptrdiff_t n = read_more(in->fd, data_end, static_cast<size_t>(in->buf_start + in->buf_size - data_end));

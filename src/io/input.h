@@ -25,6 +25,11 @@ struct inbuf {
 // Give in a new stamp: the bytes in its primary buffer are replaced or moved.
 void inbuf_restamp(inbuf *in);
 
+// The buffer of in is full and holds a record cut short in its last avail
+// bytes from start: move them to the front, or when they already start there,
+// double the buffer.  Returns where the record now starts (also read_pos).
+char *inbuf_make_room(inbuf *in, char *start, size_t avail);
+
 // A new inbuf reading fd (null for -1), named name (copied; null or "-" for
 // standard input).  Terminals are read 128 bytes at a time, other descriptors
 // in large blocks.  fstat failure is fatal "can't stat fd %d".

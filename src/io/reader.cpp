@@ -102,6 +102,19 @@ void inbuf_restamp(inbuf *in) {
   in->stamp = ++last_stamp;
 }
 
+char *inbuf_make_room(inbuf *in, char *start, size_t avail) {
+  if (start > in->buf_start) {
+    memmove(in->buf_start, start, avail);
+  } else {
+    size_t size = in->buf_size * 2;
+    in->buf_start = static_cast<char *>(realloc_or_die(in->buf_start, size, "get"));
+    in->buf_size = size;
+  }
+  inbuf_restamp(in);
+  in->buf_count = static_cast<ptrdiff_t>(avail);
+  return in->read_pos = in->buf_start;
+}
+
 inbuf *inbuf_open(int fd, const char *name) {
   if (fd == -1) return nullptr;
   inbuf *in = static_cast<inbuf *>(alloc_or_die(sizeof(inbuf), "nextfile"));
@@ -209,17 +222,7 @@ static ptrdiff_t read_long_record(const char **text, inbuf *in, const long_separ
     if (found && (e < avail || sep.pattern == nullptr)) break;
     if (sep.pattern == nullptr && avail >= sep.length) from = avail - sep.length + 1;
     if (start + avail == in->buf_start + in->buf_size) {
-      // full: move the record to the front, or make room for a longer one
-      if (start > in->buf_start) {
-        memmove(in->buf_start, start, avail);
-      } else {
-        size_t size = in->buf_size * 2;
-        in->buf_start = static_cast<char *>(realloc_or_die(in->buf_start, size, "get"));
-        in->buf_size = size;
-      }
-      inbuf_restamp(in);
-      start = in->buf_start;
-      in->buf_count = static_cast<ptrdiff_t>(avail);
+      start = inbuf_make_room(in, start, avail);
     }
     char *data_end = start + avail;
     ptrdiff_t n = read_some(in->fd, data_end, static_cast<size_t>(in->buf_start + in->buf_size - data_end));

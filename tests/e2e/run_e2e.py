@@ -112,7 +112,7 @@ def indent(text):
 
 
 def prepare_case(case, yawk, work):
-    """Write the case's files into work, with the awk link; returns the environment."""
+    """Write the case's files into work, with the strict-mode link to our binary; returns the environment."""
     for name, content in case["files"]:
         full = os.path.join(work, name)
         os.makedirs(os.path.dirname(full), exist_ok=True)
