@@ -32,7 +32,16 @@ struct code {
   truth_entry truth;    // as truth_of
   run_entry run;        // as exec_flow: the statement's flow code
   node *tree;           // the node translated (position, fallback)
-  const code *a, *b;    // operands; further ones are items
+  // operands (further ones are items); an operand whose shape the entry
+  // fixes as a numeric constant is its number instead
+  union {
+    const code *a;
+    double ka;
+  };
+  union {
+    const code *b;
+    double kb;
+  };
   node *sym;            // the holder, constant or definition resolved
   union {
     double k;     // a ready number
@@ -67,5 +76,11 @@ inline const code *compiled_form(const node *t) {
 // Translate every rule and function body of the parsed program (after parsing,
 // before BEGIN runs).  Translation itself reports nothing and evaluates nothing.
 void compile_program();
+
+// Translate the statement t of a statement list as soon as it is parsed, where
+// its record makes part of its tree unneeded: that part is given back to the
+// node pool and so to the rest of the parse.  The record is the one
+// compile_program would make.
+void translate_statement(node *t);
 
 #endif

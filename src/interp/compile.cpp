@@ -108,7 +108,8 @@ static double arith_number(const code *c) {
 }
 static node *arith_value(const code *c) { return temp_number(arith_number(c)); }
 
-// operand shapes read without an entry call
+// operand shapes read without an entry call; a constant is no record but
+// the number in the operand's place
 enum shape { ANY, GLOBAL, CONSTANT, PARAM };
 
 template <int S>
@@ -117,10 +118,18 @@ static inline double operand_number(const code *x) {
     return number_of(x->sym->held_value);
   else if constexpr (S == PARAM)
     return number_of(param_slot_holder(x)->held_value);
-  else if constexpr (S == CONSTANT)
-    return x->k;
   else
     return x->number(x);
+}
+template <int S>
+static inline double left_number(const code *c) {
+  if constexpr (S == CONSTANT) return c->ka;
+  else return operand_number<S>(c->a);
+}
+template <int S>
+static inline double right_number(const code *c) {
+  if constexpr (S == CONSTANT) return c->kb;
+  else return operand_number<S>(c->b);
 }
 
 template <int OP>
@@ -135,34 +144,69 @@ static inline double apply(double a, double b) {
 template <int OP, int L, int R>
 static double early_number(const code *c) {
   set_position(c->tree);
-  double x = operand_number<L>(c->a);
-  return apply<OP>(x, operand_number<R>(c->b));
+  double x = left_number<L>(c);
+  return apply<OP>(x, right_number<R>(c));
 }
 template <int OP, int L, int R>
 static node *early_value(const code *c) { return temp_number(early_number<OP, L, R>(c)); }
 
-template <int OP, int L>
+static inline node **store_slot(const code *c);
+
+// var = l op r in one record, where the operator's position is the store's:
+// the number first, then the target, as the store of the operator's value
+template <int OP, int L, int R>
+static inline node **arith_store(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  double x = left_number<L>(c);
+  node *v = dupnode(temp_number(apply<OP>(x, right_number<R>(c))));
+  node **slot = store_slot(c);
+  replace_value(slot, v);
+  return slot;
+}
+template <int OP, int L, int R>
+static node *arith_store_value(const code *c) { return *arith_store<OP, L, R>(c); }
+template <int OP, int L, int R>
+static int arith_store_run(const code *c) {
+  set_position(c->tree);
+  arith_store<OP, L, R>(c);
+  return FLOW_NORMAL;
+}
+
+// the entries of an operator record (STORE: of a fused store) for the shapes
+template <bool STORE, int OP, int L, int R>
+static void set_early(code *c) {
+  if constexpr (STORE) {
+    c->value = arith_store_value<OP, L, R>;
+    c->run = arith_store_run<OP, L, R>;
+  } else {
+    c->number = early_number<OP, L, R>;
+    c->value = early_value<OP, L, R>;
+  }
+}
+template <bool STORE, int OP, int L>
 static void pick_right(code *c, int r) {
-  if (r == GLOBAL) c->number = early_number<OP, L, GLOBAL>, c->value = early_value<OP, L, GLOBAL>;
-  else if (r == PARAM) c->number = early_number<OP, L, PARAM>, c->value = early_value<OP, L, PARAM>;
-  else if (r == CONSTANT) c->number = early_number<OP, L, CONSTANT>, c->value = early_value<OP, L, CONSTANT>;
-  else c->number = early_number<OP, L, ANY>, c->value = early_value<OP, L, ANY>;
+  if (r == GLOBAL) set_early<STORE, OP, L, GLOBAL>(c);
+  else if (r == PARAM) set_early<STORE, OP, L, PARAM>(c);
+  else if (r == CONSTANT) set_early<STORE, OP, L, CONSTANT>(c);
+  else set_early<STORE, OP, L, ANY>(c);
 }
-template <int OP>
+template <bool STORE, int OP>
 static void pick_left(code *c, int l, int r) {
-  if (l == GLOBAL) pick_right<OP, GLOBAL>(c, r);
-  else if (l == PARAM) pick_right<OP, PARAM>(c, r);
-  else if (l == CONSTANT) pick_right<OP, CONSTANT>(c, r);
-  else pick_right<OP, ANY>(c, r);
+  if (l == GLOBAL) pick_right<STORE, OP, GLOBAL>(c, r);
+  else if (l == PARAM) pick_right<STORE, OP, PARAM>(c, r);
+  else if (l == CONSTANT) pick_right<STORE, OP, CONSTANT>(c, r);
+  else pick_right<STORE, OP, ANY>(c, r);
 }
-static void pick_early(code *c, int l, int r) {
-  switch (c->op) {
-    case N_add: pick_left<N_add>(c, l, r); break;
-    case N_subtract: pick_left<N_subtract>(c, l, r); break;
-    case N_multiply: pick_left<N_multiply>(c, l, r); break;
-    case N_divide: pick_left<N_divide>(c, l, r); break;
-    case N_remainder: pick_left<N_remainder>(c, l, r); break;
-    default: pick_left<N_power>(c, l, r); break;
+template <bool STORE>
+static void pick_early(code *c, int op, int l, int r) {
+  switch (op) {
+    case N_add: pick_left<STORE, N_add>(c, l, r); break;
+    case N_subtract: pick_left<STORE, N_subtract>(c, l, r); break;
+    case N_multiply: pick_left<STORE, N_multiply>(c, l, r); break;
+    case N_divide: pick_left<STORE, N_divide>(c, l, r); break;
+    case N_remainder: pick_left<STORE, N_remainder>(c, l, r); break;
+    default: pick_left<STORE, N_power>(c, l, r); break;
   }
 }
 
@@ -378,11 +422,15 @@ static node *length_value(const code *c) { return temp_number(length_number(c));
 
 // --- stores into a variable or parameter ---
 
-static int shape_of(const code *x) {
-  if (x->number == constant_number) return CONSTANT;
-  if (x->number == variable_number) return GLOBAL;
-  if (x->number == param_number) return PARAM;
-  return ANY;
+// the shape of operand t, as the record leaf() makes for it reads
+static int shape_of(const node *t) {
+  switch (t->kind) {
+    case N_value: return (t->flags & F_NUMBER) ? CONSTANT : ANY;
+    case N_variable:
+    case N_array_variable: return t != NF_var ? GLOBAL : ANY;
+    case N_param: return PARAM;
+    default: return ANY;
+  }
 }
 
 // the slot of the target (an element when ELEMENT), as get_lvalue gives it
@@ -392,6 +440,8 @@ static inline node **target_slot(const code *c) {
   node *h = c->sym != nullptr ? c->sym : param_slot_holder(c);
   return &h->held_value;
 }
+
+static inline node **store_slot(const code *c) { return target_slot<false>(c); }
 
 static node *store_value(const code *c) {
   check_stack_depth();
@@ -580,27 +630,32 @@ static code *new_code(node *t) {
   return c;
 }
 
-// c's item list from now on
-static void set_items(code *c, const std::vector<const code *> &items) {
-  if (items.empty()) return;
+// c's item list from now on: n slots, to be filled by the caller
+static const code **new_items(code *c, size_t n) {
+  if (n == 0) return nullptr;
   const code **list;
-  if (items.size() > ITEM_BLOCK / 8) {
-    item_lists.push_back(std::make_unique<const code *[]>(items.size()));
+  if (n > ITEM_BLOCK / 8) {
+    item_lists.push_back(std::make_unique<const code *[]>(n));
     list = item_lists.back().get();
   } else {
     // short lists (the operands past the second among them) share blocks
-    if (items.size() > items_left) {
+    if (n > items_left) {
       item_lists.push_back(std::make_unique<const code *[]>(ITEM_BLOCK));
       items_next = item_lists.back().get();
       items_left = ITEM_BLOCK;
     }
     list = items_next;
-    items_next += items.size();
-    items_left -= items.size();
+    items_next += n;
+    items_left -= n;
   }
-  for (size_t i = 0; i < items.size(); i++) list[i] = items[i];
   c->items = list;
-  c->n_items = static_cast<uint32_t>(items.size());
+  c->n_items = static_cast<uint32_t>(n);
+  return list;
+}
+
+static void set_items(code *c, const std::vector<const code *> &items) {
+  const code **list = new_items(c, items.size());
+  for (size_t i = 0; i < items.size(); i++) list[i] = items[i];
 }
 
 // hand t to c from now on
@@ -711,6 +766,18 @@ static const code *leaf(node *t) {
   }
   c->run = tree_run;
   return c;
+}
+
+// The operands of an early operator t, a constant as its number.
+static void early_operands(code *c, node *t, int depth) {
+  if (shape_of(t->left) == CONSTANT)
+    c->ka = t->left->number;
+  else
+    c->a = expr(t->left, depth + 1);
+  if (shape_of(t->right) == CONSTANT)
+    c->kb = t->right->number;
+  else
+    c->b = expr(t->right, depth + 1);
 }
 
 static void list_exprs(node *list, int depth) {
@@ -833,6 +900,14 @@ static bool array_operand(const node *a) {
   return a->kind == N_variable || a->kind == N_array_variable || a->kind == N_param;
 }
 
+// The store t = l op r is translated as one record: the operator's numbers may
+// be taken early and its position is the store's.
+static bool fused_operator(const node *t) {
+  const node *r = t->right;
+  return arithmetic_kind(r->kind) && (fresh(r->left) || inert(r->right, 0)) &&
+         r->source_line == t->source_line && r->source_file == t->source_file;
+}
+
 // An element reference or membership test t: the array and the subscripts resolved.
 static code *element_code(node *t, int depth) {
   code *c = new_code(t);
@@ -872,14 +947,18 @@ static const code *expr(node *t, int depth) {
   code *c;
   if (arithmetic_kind(k)) {
     c = new_code(t);
-    c->a = expr(t->left, depth + 1);
-    c->b = expr(t->right, depth + 1);
     c->hold = !reads_only(t->right);
     c->early = fresh(t->left) || inert(t->right, 0);
     c->value = arith_value;
     c->number = arith_number;
     c->numeric = true;
-    if (c->early) pick_early(c, shape_of(c->a), shape_of(c->b));
+    if (c->early) {
+      early_operands(c, t, depth);
+      pick_early<false>(c, k, shape_of(t->left), shape_of(t->right));
+    } else {
+      c->a = expr(t->left, depth + 1);
+      c->b = expr(t->right, depth + 1);
+    }
   } else if (k == N_negate) {
     c = new_code(t);
     c->a = expr(t->left, depth + 1);
@@ -967,10 +1046,17 @@ static const code *expr(node *t, int depth) {
   } else if (k == N_store && store_target(t->left) &&
              !(t->right->kind == N_concatenate && names_target(first_term(t->right), t->left))) {
     c = new_code(t);
-    c->b = expr(t->right, depth + 1);
     if (t->left->kind != N_param) c->sym = t->left;
     c->slot = t->left->kind == N_param ? t->left->param_slot : 0;
-    c->value = store_value;
+    node *r = t->right;
+    if (depth < DEPTH_LIMIT && fused_operator(t)) {
+      // the operator needs no record of its own
+      early_operands(c, r, depth + 1);
+      pick_early<true>(c, r->kind, shape_of(r->left), shape_of(r->right));
+    } else {
+      c->b = expr(r, depth + 1);
+      c->value = store_value;
+    }
   } else if (((k >= N_pre_inc && k <= N_post_dec) || (k >= N_store_multiply && k <= N_store_subtract) ||
               k == N_store_power) &&
              store_target(t->left)) {
@@ -1025,15 +1111,17 @@ static const code *stmt(node *t, int depth) {
     case N_stmt_chain:
     {
       c = new_code(t);
-      std::vector<const code *> items;
+      // (the shape keeps chains uniform; a last cell that is no chain is a statement)
+      size_t n = 0;
+      for (node *cell = t; cell != nullptr; cell = cell->kind == N_stmt_chain ? cell->right : nullptr) n++;
+      const code **items = new_items(c, n);
       for (node *cell = t; cell != nullptr; cell = cell->right) {
-        if (cell->kind != N_stmt_chain) {  // the shape keeps chains uniform; be safe
-          items.push_back(stmt(cell, depth + 1));
+        if (cell->kind != N_stmt_chain) {
+          *items = stmt(cell, depth + 1);
           break;
         }
-        items.push_back(stmt(cell->left, depth + 1));
+        *items++ = stmt(cell->left, depth + 1);
       }
-      set_items(c, items);
     }
       c->run = chain_run;
       break;
@@ -1072,6 +1160,19 @@ static const code *stmt(node *t, int depth) {
   }
   c->value = statement_value;
   return install_code(c);
+}
+
+void translate_statement(node *t) {
+  if (t == nullptr || t->kind != N_store || !store_target(t->left) || !fused_operator(t)) return;
+  expr(t, 0);
+  // the record holds all the operator's tree said: its node and constant
+  // operands go back to the pool, for the rest of the program's tree
+  node *r = t->right;
+  t->right = nullptr;
+  for (node *operand : {r->left, r->right})
+    if (operand->kind == N_value && operand->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && r->left != r->right)
+      recycle_node(operand);
+  recycle_node(r);
 }
 
 static void compile_rules(node *list) {

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "builtin/builtin.h"
+#include "interp/code.h"
 #include "main/dialect.h"
 #include "parse/lex.h"
 #include "parse/parse.h"
@@ -277,8 +278,8 @@ action_block
   ;
 
 stmt_seq
-  : stmt { $$ = $1; }
-  | stmt_seq stmt { $$ = add_statement($1, $2); }
+  : stmt { translate_statement($1); $$ = $1; }
+  | stmt_seq stmt { translate_statement($2); $$ = add_statement($1, $2); }
   ;
 
 terminator

@@ -147,3 +147,26 @@ stdout: <<END
 2
 5 1 0 10
 END
+
+=== a store of an operator on plain operands converts and stores as the two steps would
+args: yawk 'function f(p, q) { q = p * 2; p = q - p; p = p ^ 2; return p "|" q } BEGIN { s = "3x"; s = s + 1; t = 1 + 2; u = 2 ^ 10; v = -7 % 3; w = w - 1; z = (y = y + 5) * 2; d = 1 / 0; print f(5), f("2e1"), s, t, u, v, w, y, z, d; n = "010"; n = n + 0; m = n; m = m * 1.5; print n, (n == 10), m, x = x + 1 }'
+stdout: <<END
+25|10 400|40 4 3 1024 -1 -1 5 10 0
+10 1 15 1
+END
+
+=== statements translated while the program is read leave the rest of its tree intact
+sh: i=0; { echo 'BEGIN {'; while [ $i -lt 2000 ]; do echo " x = x + 1; y = 2 * 3; s = \"a\" \"b\" $i"; i=$((i+1)); done; echo ' a["k"] = x; if (x ~ /^20+$/) print "re", x, y, s, f(a["k"]), length(a) }'; echo 'function f(v) { v = v / 4; return v + 0.5 }'; } > p.awk; "$YAWK" -f p.awk
+stdout: re 2000 6 ab1999 500.5 1
+
+=== a syntax error after such statements is reported as ever, and nothing runs
+args: yawk 'BEGIN { print "ran" } BEGIN { x = x + 1; y = 2 * y; z = }'
+stderr~: yawk:  syntax error near line 1:\n.*\^ parse error\n
+status: 1
+
+=== an operand too deep for the translator is evaluated in full under a store
+sh: p=; q=; i=0; while [ $i -lt 3000 ]; do p="$p(1 + "; q="$q)"; i=$((i+1)); done; "$YAWK" "BEGIN { x = 1 + $p 1 $q; print x; y = $p y $q * 2; print y }"
+stdout: <<END
+3002
+6000
+END
