@@ -258,11 +258,12 @@ node *func_call(node *name_node, node *args) {
 [[gnu::always_inline]] static inline node *call_compiled(const code *c, double *number_out) {
   check_stack_depth();
   set_position(c->tree);
-  size_t n = c->slot;
+  node *def = c->an;
+  size_t n = def->left->param_slot;
   frame_arena::mark m = frame_stack.position();
   frame_slot *f = frame_stack.push(n);
   bind_codes(c, f, n, m);
-  return run_call(c->sym, c->b, f, n, m, number_out);
+  return run_call(def, c->b, f, n, m, number_out);
 }
 
 node *call_value(const code *c) { return call_compiled(c, nullptr); }

@@ -25,7 +25,7 @@ using number_entry = double (*)(const code *);
 using truth_entry = int (*)(const code *);
 using run_entry = int (*)(const code *);
 
-// 88 bytes: a large program has several of these per statement.
+// 72 bytes: a large program has one or more of these per statement.
 struct code {
   value_entry value;    // as tree_eval: a temporary or a value held elsewhere
   number_entry number;  // the number of that value, released
@@ -37,24 +37,26 @@ struct code {
   union {
     const code *a;
     double ka;
+    node *an;  // a call's definition; a chain's innermost node
   };
   union {
     const code *b;
     double kb;
   };
-  node *sym;            // the holder, constant or definition resolved
+  // what the entry resolved; the kind of record says which
   union {
-    double k;     // a ready number
-    size_t slot;  // a parameter's frame slot, a field number
+    node *sym;    // the holder, constant or definition
+    size_t slot;  // a parameter's frame slot (with param set), a field number
+    // the terms of a chain, the arguments, the statements of a list; the
+    // third and fourth operands (of a conditional, an if, a for)
+    const code *const *items;
   };
-  // the terms of a chain, the arguments, the statements of a list; the third
-  // and fourth operands (of a conditional, an if, a for)
-  const code *const *items;
   uint32_t n_items;
   uint16_t op;          // the operator kind
   bool hold : 1;        // the right operand may change the value of the left
   bool early : 1;       // both numbers may be taken in operand order
   bool numeric : 1;     // the value is always a temporary plain number
+  bool param : 1;       // the variable or array resolved is a parameter (slot)
 };
 
 // The records, in blocks that never move.  Records are numbered from 1 in
@@ -66,6 +68,8 @@ extern std::vector<std::unique_ptr<code[]>> code_blocks;
 extern uint32_t codes_made;  // the numbers below this are records made (0 is none)
 
 // The record of a translated tree node, or null.
+static_assert(sizeof(code) == 72, "see the comment on code");
+
 inline const code *compiled_form(const node *t) {
   uint32_t i = t->code_index;
   if (i == 0 || i >= codes_made) return nullptr;

@@ -69,7 +69,7 @@ static node *statement_value(const code *c) {
 // --- leaves ---
 
 static node *constant_value(const code *c) { return c->sym; }
-static double constant_number(const code *c) { return c->k; }
+static double constant_number(const code *c) { return c->sym->number; }
 static double constant_convert(const code *c) { return number_of(c->sym); }
 
 static node *variable_value(const code *c) { return c->sym->held_value; }
@@ -239,11 +239,11 @@ static int compare_number_truth(const code *c) {
   // (where strings from input and string constants compare by class, only a
   // number or the uninitialized value is known to compare as a number)
   bool numeric = (l->flags & F_NUMBER) && (!rules.strnums || (l->flags & (F_NUMVAL | F_UNINIT)));
-  if (numeric && l != c->b->sym) {
-    double x = l->number - c->k;
+  if (numeric && l != c->sym) {
+    double x = l->number - c->kb;
     d = x == 0 ? 0 : x > 0 ? 1 : -1;
   } else {
-    d = compare_values(l, c->b->sym);
+    d = compare_values(l, c->sym);
   }
   if constexpr (OP == N_cmp_eq) return d == 0;
   else if constexpr (OP == N_cmp_ne) return d != 0;
@@ -316,7 +316,7 @@ constexpr size_t CHAIN_MAX = 16;
 // growing buffer instead of a new string per pair.
 static node *concat_chain_value(const code *c) {
   check_stack_depth();
-  set_position(c->sym);
+  set_position(c->an);
   const code *t0 = c->items[0], *t1 = c->items[1];
   node *first = string_of(t0->value(t0));
   node *second = t1->value(t1);
@@ -364,7 +364,7 @@ static node *field_value(const code *c) {
 // --- array elements ---
 
 // the array of an element reference or membership test: a global, or the holder of a parameter
-static node *array_holder(const code *c) { return c->sym != nullptr ? c->sym : param_slot_holder(c); }
+static node *array_holder(const code *c) { return c->param ? param_slot_holder(c) : c->sym; }
 
 // The value slot of the element reference e (a the single subscript, or the
 // subscript list joined): the subscripts are evaluated, then the array resolved.
@@ -437,7 +437,7 @@ static int shape_of(const node *t) {
 template <bool ELEMENT>
 static inline node **target_slot(const code *c) {
   if constexpr (ELEMENT) return element_slot(c->a);
-  node *h = c->sym != nullptr ? c->sym : param_slot_holder(c);
+  node *h = c->param ? param_slot_holder(c) : c->sym;
   return &h->held_value;
 }
 
@@ -615,7 +615,7 @@ static code *new_code(node *t) {
     // left uninitialised: a page is touched only once records are made in it
     code_blocks.push_back(std::unique_ptr<code[]>(new code[CODE_BLOCK]));
   code *c = &code_blocks.back()[codes_made++ & (CODE_BLOCK - 1)];
-  c->items = nullptr;
+  c->sym = nullptr;
   c->n_items = 0;
   c->value = tree_value;
   c->number = value_number;
@@ -623,10 +623,8 @@ static code *new_code(node *t) {
   c->run = tree_run;
   c->tree = t;
   c->a = c->b = nullptr;
-  c->sym = nullptr;
-  c->slot = 0;
   c->op = t != nullptr ? t->kind : 0;
-  c->hold = c->early = c->numeric = false;
+  c->hold = c->early = c->numeric = c->param = false;
   return c;
 }
 
@@ -742,7 +740,6 @@ static const code *leaf(node *t) {
       c->sym = t;
       if (t->flags & F_NUMBER) {
         c->number = constant_number;
-        c->k = t->number;
       } else {
         c->number = constant_convert;
       }
@@ -760,6 +757,7 @@ static const code *leaf(node *t) {
       c->value = param_value;
       c->number = param_number;
       c->slot = t->param_slot;
+      c->param = true;
       c->truth = value_truth;
       break;
     default: break;
@@ -890,6 +888,16 @@ static bool store_target(const node *t) {
          !(csv_mode && (t == FS_var || t == RS_var));
 }
 
+// the variable or parameter a store into t resolves
+static void set_target(code *c, const node *t) {
+  if (t->kind == N_param) {
+    c->slot = t->param_slot;
+    c->param = true;
+  } else {
+    c->sym = const_cast<node *>(t);
+  }
+}
+
 // the leftmost term of a concatenation chain
 static const node *first_term(const node *t) {
   while (t->kind == N_concatenate) t = t->left;
@@ -912,10 +920,12 @@ static bool fused_operator(const node *t) {
 static code *element_code(node *t, int depth) {
   code *c = new_code(t);
   node *array = t->left;
-  if (array->kind == N_param)
+  if (array->kind == N_param) {
     c->slot = array->param_slot;
-  else
+    c->param = true;
+  } else {
     c->sym = array;
+  }
   node *subs = t->right;
   if (subs->kind != N_expr_chain)
     c->a = expr(subs, depth + 1);
@@ -968,13 +978,16 @@ static const code *expr(node *t, int depth) {
   } else if (compare_kind(k)) {
     c = new_code(t);
     c->a = expr(t->left, depth + 1);
-    c->b = expr(t->right, depth + 1);
     c->hold = !reads_only(t->right);
-    c->truth = compare_truth;
     if (t->right->kind == N_value && (t->right->flags & F_NUMBER) &&
         (t->left->kind == N_variable || t->left->kind == N_param) && t->left != NF_var) {
+      // the constant needs no record: its node and its number
       c->truth = t->left->kind == N_variable ? compare_number_entry<GLOBAL>(k) : compare_number_entry<PARAM>(k);
-      c->k = t->right->number;
+      c->sym = t->right;
+      c->kb = t->right->number;
+    } else {
+      c->b = expr(t->right, depth + 1);
+      c->truth = compare_truth;
     }
     c->value = truth_value;
     c->number = truth_number;
@@ -1011,7 +1024,7 @@ static const code *expr(node *t, int depth) {
       // the tree sets the innermost node's position last before the terms
       node *innermost = t;
       while (innermost->left->kind == N_concatenate) innermost = innermost->left;
-      c->sym = innermost;
+      c->an = innermost;
       c->value = concat_chain_value;
       return install_code(c);
     }
@@ -1046,8 +1059,7 @@ static const code *expr(node *t, int depth) {
   } else if (k == N_store && store_target(t->left) &&
              !(t->right->kind == N_concatenate && names_target(first_term(t->right), t->left))) {
     c = new_code(t);
-    if (t->left->kind != N_param) c->sym = t->left;
-    c->slot = t->left->kind == N_param ? t->left->param_slot : 0;
+    set_target(c, t->left);
     node *r = t->right;
     if (depth < DEPTH_LIMIT && fused_operator(t)) {
       // the operator needs no record of its own
@@ -1062,8 +1074,7 @@ static const code *expr(node *t, int depth) {
              store_target(t->left)) {
     c = new_code(t);
     if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
-    if (t->left->kind != N_param) c->sym = t->left;
-    c->slot = t->left->kind == N_param ? t->left->param_slot : 0;
+    set_target(c, t->left);
     c->value = update_value<false>;
     c->run = update_run<false>;
   } else if (k == N_field_ref && t->left->kind == N_value && (t->left->flags & F_NUMBER) &&
@@ -1082,7 +1093,7 @@ static const code *expr(node *t, int depth) {
     node *def = find_symbol(t->right->string);
     if (def == nullptr || def->kind != N_function_def) return fallback(t, depth);
     c = new_code(t);
-    c->sym = def;
+    c->an = def;
     size_t params = def->left->param_slot;
     std::vector<const code *> args;
     for (node *cell = t->left; cell != nullptr; cell = cell->right) {
@@ -1091,7 +1102,6 @@ static const code *expr(node *t, int depth) {
       else c->hold = true;  // surplus arguments: warned about, not evaluated
     }
     set_items(c, args);
-    c->slot = params;
     c->b = nullptr;  // the body's record, once every body is translated
     call_codes.push_back(c);
     c->value = call_value;
@@ -1189,5 +1199,5 @@ void compile_program() {
   for (node *bucket : symbol_table)
     for (node *e = bucket; e != nullptr; e = e->hash_next)
       if (e->symbol != nullptr && e->symbol->kind == N_function_def) stmt(e->symbol->right, 0);
-  for (code *c : call_codes) c->b = c->sym->right != nullptr ? compiled_form(c->sym->right) : nullptr;
+  for (code *c : call_codes) c->b = c->an->right != nullptr ? compiled_form(c->an->right) : nullptr;
 }

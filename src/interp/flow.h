@@ -136,8 +136,8 @@ node *concatenate(node *l, node *r);
 bool names_target(const node *t, const node *target);
 // A private temporary copy of v for a function's caller.
 node *returned_value(node *v);
-// The entries of a compiled call c of a user function: c->sym the
-// definition, c->slot its parameter count, c->items the compiled arguments
+// The entries of a compiled call c of a user function: c->an the
+// definition (its parameter count in its header), c->items the compiled arguments
 // that bind parameters, c->b the compiled body (or null), c->hold set when
 // the call has more arguments than parameters.
 struct code;

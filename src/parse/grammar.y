@@ -515,5 +515,6 @@ int parse_program() {
   lexer_reset();
   begin_rules = main_rules = end_rules = nullptr;
   bare_regexes.clear();
+  forget_list_tails();
   return yyparse();
 }

@@ -67,6 +67,8 @@ node *make_for_loop(node *init, node *cond, node *incr);
 // Store item in the right slot of the last node of list (following right
 // slots from list); returns list.
 node *list_append(node *list, node *item);
+// Forget the list tails list_append remembers (a new parse).
+void forget_list_tails();
 
 /* The trees, [left ; right] per node; "-" is null.  Every node below is
    stamped (source_line, source_file) unless said otherwise.  An expression

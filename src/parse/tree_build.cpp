@@ -42,16 +42,28 @@ node *make_for_loop(node *init, node *cond, node *incr) {
   return n;
 }
 
+// Lists only grow at their end, and a few at a time (a statement list and
+// the print list of its newest statement, say): remembering the tails of the
+// lists last grown keeps long lists linear to build.
+struct grown_list {
+  node *list, *tail;
+};
+constexpr int KEPT = 8;
+static grown_list kept[KEPT] = {};
+
+void forget_list_tails() {
+  for (grown_list &g : kept) g = {};
+}
+
 node *list_append(node *list, node *item) {
-  // lists only grow at their end, and mostly one list at a time: remembering
-  // the last tail keeps long statement and rule lists linear to build
-  static node *cached_list = nullptr;
-  static node *cached_tail = nullptr;
-  node *last = list == cached_list ? cached_tail : list;
+  int i = 0;
+  while (i < KEPT - 1 && kept[i].list != list) i++;
+  node *last = kept[i].list == list ? kept[i].tail : list;
   while (last->right != nullptr) last = last->right;
   last->right = item;
   while (last->right != nullptr) last = last->right;
-  cached_list = list;
-  cached_tail = last;
+  // the most recent first
+  for (; i > 0; i--) kept[i] = kept[i - 1];
+  kept[0] = {list, last};
   return list;
 }

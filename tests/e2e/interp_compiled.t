@@ -170,3 +170,7 @@ stdout: <<END
 3002
 6000
 END
+
+=== statement and print lists growing together at many nesting levels keep every item in order
+sh: o=; c=; i=0; while [ $i -lt 12 ]; do o="$o { print $i, \"a\", \"b\"; x = x + $i;"; c="$c print \"e$i\", x }"; i=$((i+1)); done; "$YAWK" "BEGIN $o $c" | paste -sd' ' -
+stdout: 0 a b 1 a b 2 a b 3 a b 4 a b 5 a b 6 a b 7 a b 8 a b 9 a b 10 a b 11 a b e0 66 e1 66 e2 66 e3 66 e4 66 e5 66 e6 66 e7 66 e8 66 e9 66 e10 66 e11 66
