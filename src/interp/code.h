@@ -33,15 +33,19 @@ struct code {
   run_entry run;        // as exec_flow: the statement's flow code
   node *tree;           // the node translated (position, fallback)
   // operands (further ones are items); an operand whose shape the entry
-  // fixes as a numeric constant is its number instead
+  // fixes is instead a numeric constant's number, a variable's holder or a
+  // parameter's frame slot
   union {
     const code *a;
     double ka;
-    node *an;  // a call's definition; a chain's innermost node
+    node *an;  // (also a call's definition, a chain's innermost node)
+    size_t aslot;
   };
   union {
     const code *b;
     double kb;
+    node *bn;
+    size_t bslot;
   };
   // what the entry resolved; the kind of record says which
   union {

@@ -75,10 +75,11 @@ static double constant_convert(const code *c) { return number_of(c->sym); }
 static node *variable_value(const code *c) { return c->sym->held_value; }
 static double variable_number(const code *c) { return number_of(c->sym->held_value); }
 
-static node *param_slot_holder(const code *c) {
-  if (c->slot >= frame_size) BAIL_OUT();
-  return &frame_slots[c->slot].storage;
+static inline node *frame_holder(size_t slot) {
+  if (slot >= frame_size) BAIL_OUT();
+  return &frame_slots[slot].storage;
 }
+static node *param_slot_holder(const code *c) { return frame_holder(c->slot); }
 static node *param_value(const code *c) { return param_slot_holder(c)->held_value; }
 static double param_number(const code *c) { return number_of(param_slot_holder(c)->held_value); }
 
@@ -108,28 +109,23 @@ static double arith_number(const code *c) {
 }
 static node *arith_value(const code *c) { return temp_number(arith_number(c)); }
 
-// operand shapes read without an entry call; a constant is no record but
-// the number in the operand's place
+// operand shapes read without an entry call: a constant, variable or
+// parameter operand is no record but its number, holder or slot
 enum shape { ANY, GLOBAL, CONSTANT, PARAM };
 
 template <int S>
-static inline double operand_number(const code *x) {
-  if constexpr (S == GLOBAL)
-    return number_of(x->sym->held_value);
-  else if constexpr (S == PARAM)
-    return number_of(param_slot_holder(x)->held_value);
-  else
-    return x->number(x);
-}
-template <int S>
 static inline double left_number(const code *c) {
   if constexpr (S == CONSTANT) return c->ka;
-  else return operand_number<S>(c->a);
+  else if constexpr (S == GLOBAL) return number_of(c->an->held_value);
+  else if constexpr (S == PARAM) return number_of(frame_holder(c->aslot)->held_value);
+  else return c->a->number(c->a);
 }
 template <int S>
 static inline double right_number(const code *c) {
   if constexpr (S == CONSTANT) return c->kb;
-  else return operand_number<S>(c->b);
+  else if constexpr (S == GLOBAL) return number_of(c->bn->held_value);
+  else if constexpr (S == PARAM) return number_of(frame_holder(c->bslot)->held_value);
+  else return c->b->number(c->b);
 }
 
 template <int OP>
@@ -150,7 +146,7 @@ static double early_number(const code *c) {
 template <int OP, int L, int R>
 static node *early_value(const code *c) { return temp_number(early_number<OP, L, R>(c)); }
 
-static inline node **store_slot(const code *c);
+[[gnu::always_inline]] static inline node **store_slot(const code *c);
 
 // var = l op r in one record, where the operator's position is the store's:
 // the number first, then the target, as the store of the operator's value
@@ -435,13 +431,13 @@ static int shape_of(const node *t) {
 
 // the slot of the target (an element when ELEMENT), as get_lvalue gives it
 template <bool ELEMENT>
-static inline node **target_slot(const code *c) {
+[[gnu::always_inline]] static inline node **target_slot(const code *c) {
   if constexpr (ELEMENT) return element_slot(c->a);
   node *h = c->param ? param_slot_holder(c) : c->sym;
   return &h->held_value;
 }
 
-static inline node **store_slot(const code *c) { return target_slot<false>(c); }
+[[gnu::always_inline]] static inline node **store_slot(const code *c) { return target_slot<false>(c); }
 
 static node *store_value(const code *c) {
   check_stack_depth();
@@ -452,8 +448,18 @@ static node *store_value(const code *c) {
   return *slot;
 }
 
+// var = constant (c->an)
+static node *store_constant_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  node *v = dupnode(c->an);
+  node **slot = target_slot<false>(c);
+  replace_value(slot, v);
+  return *slot;
+}
+
 template <bool ELEMENT>
-static node *update(const code *c, bool want_old) {
+[[gnu::always_inline]] static inline node *update(const code *c, bool want_old) {
   node **slot = target_slot<ELEMENT>(c);
   node *v = *slot;
   if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
@@ -491,7 +497,7 @@ static node *update(const code *c, bool want_old) {
 }
 
 template <bool ELEMENT>
-static node *update_value(const code *c) {
+[[gnu::always_inline]] static inline node *update_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   return update<ELEMENT>(c, true);
@@ -651,6 +657,9 @@ static const code **new_items(code *c, size_t n) {
   return list;
 }
 
+// the item list of an if without else
+static const code *const no_statement[1] = {nullptr};
+
 static void set_items(code *c, const std::vector<const code *> &items) {
   const code **list = new_items(c, items.size());
   for (size_t i = 0; i < items.size(); i++) list[i] = items[i];
@@ -766,16 +775,21 @@ static const code *leaf(node *t) {
   return c;
 }
 
-// The operands of an early operator t, a constant as its number.
+// The operands of an early operator t, in the shapes its entry reads.
 static void early_operands(code *c, node *t, int depth) {
-  if (shape_of(t->left) == CONSTANT)
-    c->ka = t->left->number;
-  else
-    c->a = expr(t->left, depth + 1);
-  if (shape_of(t->right) == CONSTANT)
-    c->kb = t->right->number;
-  else
-    c->b = expr(t->right, depth + 1);
+  node *l = t->left, *r = t->right;
+  switch (shape_of(l)) {
+    case CONSTANT: c->ka = l->number; break;
+    case GLOBAL: c->an = l; break;
+    case PARAM: c->aslot = l->param_slot; break;
+    default: c->a = expr(l, depth + 1); break;
+  }
+  switch (shape_of(r)) {
+    case CONSTANT: c->kb = r->number; break;
+    case GLOBAL: c->bn = r; break;
+    case PARAM: c->bslot = r->param_slot; break;
+    default: c->b = expr(r, depth + 1); break;
+  }
 }
 
 static void list_exprs(node *list, int depth) {
@@ -1065,6 +1079,9 @@ static const code *expr(node *t, int depth) {
       // the operator needs no record of its own
       early_operands(c, r, depth + 1);
       pick_early<true>(c, r->kind, shape_of(r->left), shape_of(r->right));
+    } else if (r->kind == N_value) {
+      c->an = r;  // the constant needs no record
+      c->value = store_constant_value;
     } else {
       c->b = expr(r, depth + 1);
       c->value = store_value;
@@ -1139,7 +1156,10 @@ static const code *stmt(node *t, int depth) {
       c = new_code(t);
       c->a = expr(t->left, depth + 1);
       c->b = stmt(t->right->left, depth + 1);
-      set_items(c, {stmt(t->right->right, depth + 1)});
+      if (t->right->right != nullptr)
+        set_items(c, {stmt(t->right->right, depth + 1)});
+      else
+        c->items = no_statement;
       c->run = if_run;
       break;
     case N_while:
@@ -1174,6 +1194,8 @@ static const code *stmt(node *t, int depth) {
 
 void translate_statement(node *t) {
   if (t == nullptr || t->kind != N_store || !store_target(t->left) || !fused_operator(t)) return;
+  // (a call could name a function defined further on: its operand waits for the whole program)
+  if (shape_of(t->right->left) == ANY || shape_of(t->right->right) == ANY) return;
   expr(t, 0);
   // the record holds all the operator's tree said: its node and constant
   // operands go back to the pool, for the rest of the program's tree

@@ -174,3 +174,11 @@ END
 === statement and print lists growing together at many nesting levels keep every item in order
 sh: o=; c=; i=0; while [ $i -lt 12 ]; do o="$o { print $i, \"a\", \"b\"; x = x + $i;"; c="$c print \"e$i\", x }"; i=$((i+1)); done; "$YAWK" "BEGIN $o $c" | paste -sd' ' -
 stdout: 0 a b 1 a b 2 a b 3 a b 4 a b 5 a b 6 a b 7 a b 8 a b 9 a b 10 a b 11 a b e0 66 e1 66 e2 66 e3 66 e4 66 e5 66 e6 66 e7 66 e8 66 e9 66 e10 66 e11 66
+
+=== a variable given a constant gets its own copy: the constant is the same on the next pass
+args: yawk 'BEGIN { for (i = 0; i < 3; i++) { x = 3.14159; s = "ab"; CONVFMT = i ? "%.2g" : "%.6g"; y = x ""; x++; s = s "c"; sub(/a/, "z", s); if (i == 1) t = s; print y, x, s, t } }'
+stdout: <<END
+3.14159 4.14159 zbc 
+3.14159 4.14159 zbc zbc
+3.14159 4.14159 zbc zbc
+END
