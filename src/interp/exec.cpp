@@ -118,6 +118,7 @@ node *returned_value(node *v) {
   if (v->flags & F_TEMPORARY) {
     v = dupnode(v);
   } else if (v->flags & F_STRING) {
+    number_current(v);  // a conversion a sharer made is the copy's too
     node *c = new_string(v->string, v->string_length);
     c->number = v->number;
     c->flags = static_cast<uint8_t>(c->flags | (v->flags & (F_NUMBER | F_CLASS)));
