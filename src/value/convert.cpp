@@ -376,19 +376,6 @@ node *force_string(node *n) {
   return n;
 }
 
-// old texts of values replaced by refresh_conversion while other values
-// shared them: a reader in the middle of an expression may still have one in
-// hand (never destroyed, so what is left at exit stays reachable)
-static std::vector<char *> &replaced_strings = *new std::vector<char *>;
-
-size_t replaced_string_count = 0;
-
-void release_replaced_strings_now() {
-  for (char *p : replaced_strings) text_drop(p);
-  replaced_strings.clear();
-  replaced_string_count = 0;
-}
-
 node *string_of_number(node *n) {
   if (n->conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes) return refresh_conversion(n);
   return n;
@@ -413,13 +400,10 @@ node *refresh_conversion(node *n) {
     text = big.c_str();
   }
   if (len != n->string_length || memcmp(text, n->string, len) != 0) {
+    // a value that shares the old text keeps it: a reader that must not lose
+    // it while later operands run holds a copy of its own (the hold rule)
     char *p = text_copy(text, len, "force_string");
-    if (text_shared(n->string)) {
-      replaced_strings.push_back(n->string);
-      replaced_string_count = replaced_strings.size();
-    } else {
-      text_drop(n->string);
-    }
+    text_drop(n->string);
     n->string = p;
     n->string_length = len;
   }

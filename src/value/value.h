@@ -83,14 +83,6 @@ inline double number_of(node *n) { return number_current(n) ? n->number : to_num
 // Returns n.
 node *refresh_conversion(node *n);
 
-// Free the strings refresh_conversion replaced in shared values.  Only where no
-// evaluation is under way: between the rules of a list, and after it.
-extern size_t replaced_string_count;
-void release_replaced_strings_now();
-inline void release_replaced_strings() {
-  if (replaced_string_count != 0) release_replaced_strings_now();
-}
-
 // string_of for a number that has a string
 node *string_of_number(node *n);
 
