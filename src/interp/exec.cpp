@@ -13,6 +13,7 @@
 #include "parse/parse.h"
 #include "value/diag.h"
 #include "value/node.h"
+#include "value/text.h"
 #include "value/value.h"
 
 int loop_depth = 0;
@@ -112,12 +113,23 @@ static void run_exit(node *t) {
   release_temp(v);
 }
 
+// True when v is what a parameter or local of the running call holds.
+static bool held_by_frame(const node *v) {
+  for (size_t i = 0; i < frame_size; i++)
+    if (frame_slots[i].storage.held_value == v) return true;
+  return false;
+}
+
 // A private temporary copy of v for the caller of the function: a value that
 // some variable holds must not travel flagged temporary.
 node *returned_value(node *v) {
   if (v->flags & F_TEMPORARY) {
     v = dupnode(v);
+  } else if ((v->flags & F_STRING) && has_own_text(v) && !text_shared(v->string) && held_by_frame(v)) {
+    // a local's text nobody else has: the frame goes, so the text moves to the caller
+    v = dupnode(v);
   } else if (v->flags & F_STRING) {
+    number_current(v);  // a conversion a sharer made is the copy's too
     node *c = new_string(v->string, v->string_length);
     c->number = v->number;
     c->flags = static_cast<uint8_t>(c->flags | (v->flags & (F_NUMBER | F_CLASS)));
@@ -204,17 +216,8 @@ static int run_rules(node *list) {
   size_t saved_size = frame_size;
   frame_arena::mark saved_frames = frame_stack.position();
   node *cell = list;
-  // between the rules of the outermost list no evaluation is under way
-  static int depth = 0;
-  struct depth_guard {
-    depth_guard() { depth++; }
-    ~depth_guard() {
-      if (--depth == 0) release_replaced_strings();
-    }
-  } outermost;
   try {
     while (node *rule = next_rule(cell)) {
-      if (depth == 1) release_replaced_strings();
       set_position(rule);
       if (rule->left != nullptr && !truth_of(rule->left)) continue;
       node *action = rule->right;
