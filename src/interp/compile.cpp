@@ -1,4 +1,5 @@
 // The translator of syntax trees into code records, and the entries of the records it makes.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -26,6 +27,10 @@
 std::vector<std::unique_ptr<code[]>> code_blocks;
 uint32_t codes_made = 1;
 static std::vector<std::unique_ptr<const code *[]>> item_lists;
+struct free_list {
+  void operator()(const code **p) const { free(p); }
+};
+static std::vector<std::unique_ptr<const code *, free_list>> grown_lists;
 constexpr size_t ITEM_BLOCK = 512;
 static const code **items_next = nullptr;  // the unused rest of the newest item block
 static size_t items_left = 0;
@@ -656,6 +661,20 @@ static const code **new_items(code *c, size_t n) {
   return list;
 }
 
+// c's item list from now on: the n items of list, a block from alloc_or_die
+// that is kept or freed
+static void adopt_items(code *c, const code **list, size_t n) {
+  if (n > ITEM_BLOCK / 8) {
+    grown_lists.emplace_back(list);
+    c->items = list;
+    c->n_items = static_cast<uint32_t>(n);
+    return;
+  }
+  const code **kept = new_items(c, n);
+  for (size_t i = 0; i < n; i++) kept[i] = list[i];
+  free(list);
+}
+
 // the item list of an if without else
 static const code *const no_statement[1] = {nullptr};
 
@@ -1137,17 +1156,19 @@ static const code *stmt(node *t, int depth) {
     case N_stmt_chain:
     {
       c = new_code(t);
-      // (the shape keeps chains uniform; a last cell that is no chain is a statement)
-      size_t n = 0;
-      for (node *cell = t; cell != nullptr; cell = cell->kind == N_stmt_chain ? cell->right : nullptr) n++;
-      const code **items = new_items(c, n);
-      for (node *cell = t; cell != nullptr; cell = cell->right) {
-        if (cell->kind != N_stmt_chain) {
-          *items = stmt(cell, depth + 1);
-          break;
+      // One pass over the cells, which lie far apart in a long chain.  (The
+      // shape keeps chains uniform; a last cell that is no chain is a statement.)
+      size_t n = 0, cap = 16;
+      auto *list = static_cast<const code **>(alloc_or_die(cap * sizeof(const code *), "compile"));
+      for (node *cell = t; cell != nullptr; cell = cell->kind == N_stmt_chain ? cell->right : nullptr) {
+        if (n == cap) {
+          // (a large list grows by remapping: no copy, and only the used pages count)
+          cap *= 2;
+          list = static_cast<const code **>(realloc_or_die(list, cap * sizeof(const code *), "compile"));
         }
-        *items++ = stmt(cell->left, depth + 1);
+        list[n++] = stmt(cell->kind == N_stmt_chain ? cell->left : cell, depth + 1);
       }
+      adopt_items(c, list, n);
     }
       c->run = chain_run;
       break;
