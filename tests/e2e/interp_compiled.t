@@ -147,3 +147,11 @@ stdout: <<END
 2
 5 1 0 10
 END
+
+=== a constant alone as a statement is evaluated and thrown away, whatever its place among the records
+args: yawk 'BEGIN { "a" } BEGIN { 1; "b" "c"; print "done" } function f() { "x" } END { f(); if (1) "y"; print NR }'
+stdin: "l1\nl2\n"
+stdout: <<END
+done
+2
+END
