@@ -152,15 +152,25 @@ static uint64_t text_slot(uint32_t h, elem_id id) { return (uint64_t(h) << 32) |
 static uint32_t slot_hash(uint64_t v) { return static_cast<uint32_t>(v >> 32); }
 static elem_id slot_id(uint64_t v) { return static_cast<elem_id>(v); }
 
+// emptied tables kept for the next arrays (the local arrays of calls come and go)
+constexpr int SPARE_TABLES = 8;
+static assoc_table *spare_tables[SPARE_TABLES];
+static int spare_count = 0;
+
 assoc_table *table_of(node *array) {
   if (array->array_table == nullptr || array->kind != N_array_variable) {
     if (array->array_table == nullptr) {
-      auto *t = static_cast<assoc_table *>(alloc_or_die(sizeof(assoc_table), "assoc_lookup"));
-      memset(t, 0, sizeof *t);
-      t->text_slots = text_slots_alloc(INDEX_START);
-      t->text_mask = INDEX_START - 1;
-      t->num_slots = slots_alloc(INDEX_START);
-      t->num_mask = INDEX_START - 1;
+      assoc_table *t;
+      if (spare_count > 0) {
+        t = spare_tables[--spare_count];
+      } else {
+        t = static_cast<assoc_table *>(alloc_or_die(sizeof(assoc_table), "assoc_lookup"));
+        memset(t, 0, sizeof *t);
+        t->text_slots = text_slots_alloc(INDEX_START);
+        t->text_mask = INDEX_START - 1;
+        t->num_slots = slots_alloc(INDEX_START);
+        t->num_mask = INDEX_START - 1;
+      }
       array->array_table = t;
     }
     array->kind = N_array_variable;
@@ -542,12 +552,11 @@ void table_remove(assoc_table *t, element *e) {
 
 void table_clear(assoc_table *t) {
   for (assoc_scan_state *s = t->scans; s != nullptr; s = s->next_scan) s->entry = s->current = 0;
-  for (int b = 0; b < ARRAY_BUCKETS; b++) {
-    for (elem_id id = t->buckets[b], next; id != 0; id = next) {
-      next = element_at(id)->chain_next;
-      element_release(id);
-    }
-    t->buckets[b] = 0;
+  if (t->count != 0) {
+    // every element is in the text index, which is small when the table is
+    for (size_t i = 0; i <= t->text_mask; i++)
+      if (t->text_slots[i] != 0) element_release(slot_id(t->text_slots[i]));
+    memset(t->buckets, 0, sizeof t->buckets);
   }
   // a big index is not kept for an array that is refilled small (split per record)
   if (t->text_mask + 1 > 64) {
@@ -572,6 +581,11 @@ void table_clear(assoc_table *t) {
 
 void table_free(assoc_table *t) {
   table_clear(t);
+  if (spare_count < SPARE_TABLES && t->scans == nullptr) {
+    // empty, with small indexes: as good as new
+    spare_tables[spare_count++] = t;
+    return;
+  }
   free(t->text_slots);
   free(t->num_slots);
   free(t);

@@ -107,7 +107,7 @@ node *do_substr(node *args) {
 static void split_store(size_t n, const char *text, size_t len, node *array) {
   node *v = new_string(text, len);
   v->flags |= F_STRNUM;
-  replace_value(assoc_lookup(array, temp_number(static_cast<double>(n))), v);
+  replace_value(element_lookup(array, temp_number(static_cast<double>(n))), v);
 }
 
 // an array clear could release the value an expression returned
