@@ -283,6 +283,20 @@ static element *find_in_number_index(const assoc_table *t, double key, unsigned 
   return nullptr;
 }
 
+// where the probe sequence of hash h ended, at the empty slot i
+static void remember_miss(assoc_table *t, uint64_t h, size_t i) {
+  t->miss_hash = h;
+  t->miss_slot = i;
+  t->miss_valid = true;
+}
+
+// the newer of the elements found by text and by number (either may be null)
+static element *newer_found(assoc_table *t, unsigned b, element *by_text, element *by_number) {
+  if (by_text == nullptr) return by_number;
+  if (by_number == nullptr || by_number == by_text) return by_text;
+  return newer_of(t, b, by_text, by_number);
+}
+
 element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
   uint32_t h32 = static_cast<uint32_t>(h);
   const char *text = s->string;
@@ -299,9 +313,7 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
       element *e = element_at(slot_id(slots[i]));
       if (same_text(e, text, len)) keep_newer(t, found, e);
     }
-    t->miss_hash = h;
-    t->miss_slot = i;
-    t->miss_valid = true;
+    remember_miss(t, h, i);
     return found;
   }
   double key = number_key(s);
@@ -318,9 +330,7 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
       keep_newer(t, by_text, e);
     }
   }
-  t->miss_hash = h;
-  t->miss_slot = i;
-  t->miss_valid = true;
+  remember_miss(t, h, i);
   if (finite && by_number == nullptr) {
     char digits[12];
     size_t n = integer_digits(key, digits);
@@ -339,9 +349,7 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
     }
     if (by_number == nullptr) by_number = find_in_number_index(t, key, b);
   }
-  if (by_text == nullptr) return by_number;
-  if (by_number == nullptr || by_number == by_text) return by_text;
-  return newer_of(t, b, by_text, by_number);
+  return newer_found(t, b, by_text, by_number);
 }
 
 element *table_find_integer(assoc_table *t, node *s, const char *text, size_t len, int32_t v, unsigned b,
@@ -363,13 +371,9 @@ element *table_find_integer(assoc_table *t, node *s, const char *text, size_t le
     else if (e->key_kind == KEY_TEXT || same_value(e->extra->subscript, s))
       keep_newer(t, by_text, e);
   }
-  t->miss_hash = h;
-  t->miss_slot = i;
-  t->miss_valid = true;
+  remember_miss(t, h, i);
   if (by_number == nullptr) by_number = find_in_number_index(t, v, b);
-  if (by_text == nullptr) return by_number;
-  if (by_number == nullptr || by_number == by_text) return by_text;
-  return newer_of(t, b, by_text, by_number);
+  return newer_found(t, b, by_text, by_number);
 }
 
 // put an element into a free slot of the text index
