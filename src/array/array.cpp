@@ -10,6 +10,7 @@
 #include "interp/interp.h"
 #include "main/globals.h"
 #include "value/diag.h"
+#include "value/text.h"
 #include "value/node.h"
 #include "value/value.h"
 
@@ -90,7 +91,7 @@ struct integer_key {
 };
 
 static bool integer_subscript(node *s, integer_key &k) {
-  if (!(s->flags & F_NUMBER)) return false;
+  if (!number_current(s)) return false;
   double x = s->number;
   if (!(x >= INT32_MIN && x <= INT32_MAX)) return false;
   int32_t v = static_cast<int32_t>(x);
@@ -117,12 +118,8 @@ static bool integer_subscript(node *s, integer_key &k) {
   if (!rules.exact_integers && !(ofmt->string_length == 4 && memcmp(ofmt->string, "%.6g", 4) == 0))
     return false;
   if (!(s->flags & F_TEMPORARY)) {
-    char *p = static_cast<char *>(malloc(len + 1));
-    if (p == nullptr) alloc_or_die(static_cast<size_t>(-1) / 2, "force_string");
-    memcpy(p, k.digits, len + 1);
-    s->string = p;
+    s->string = text_copy(k.digits, len, "force_string");
     s->string_length = len;
-    s->ref_count = 1;
     s->flags |= F_STRING;
   }
   return true;

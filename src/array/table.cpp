@@ -206,7 +206,7 @@ static bool is_numeric_value(const node *s) {
     }
     return is_numeric_string(s->string) && plain_integer(s, number_key(const_cast<node *>(s)));
   }
-  return (s->flags & F_NUMBER) || is_numeric_string(s->string);
+  return number_current(const_cast<node *>(s)) || is_numeric_string(s->string);
 }
 
 static double number_key(node *s) {
@@ -241,7 +241,7 @@ static double integer_key(const element *e) {
 
 // whether a numeric subscript with number key is kept as KEY_INTEGER
 static bool plain_integer(const node *s, double key) {
-  if (s->string_length > 11 || ((s->flags & F_NUMBER) && std::signbit(s->number))) return false;
+  if (s->string_length > 11 || (number_current(const_cast<node *>(s)) && std::signbit(s->number))) return false;
   char digits[12];
   size_t n = integer_digits(key, digits);
   return n != 0 && n == s->string_length && memcmp(digits, s->string, n) == 0;
@@ -304,7 +304,7 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
     if (!same_text(e, text, len)) continue;
     if (e->key_kind == KEY_INTEGER) {
       if (finite && integer_key(e) == key) by_number = e;
-    } else if (e->key_kind == KEY_TEXT || e->extra->subscript == s) {
+    } else if (e->key_kind == KEY_TEXT || same_value(e->extra->subscript, s)) {
       keep_newer(t, by_text, e);
     }
   }
@@ -350,7 +350,7 @@ element *table_find_integer(assoc_table *t, node *s, const char *text, size_t le
     if (!same_text(e, text, len)) continue;
     if (e->key_kind == KEY_INTEGER)
       by_number = e;
-    else if (e->key_kind == KEY_TEXT || e->extra->subscript == s)
+    else if (e->key_kind == KEY_TEXT || same_value(e->extra->subscript, s))
       keep_newer(t, by_text, e);
   }
   t->miss_hash = h;
@@ -464,7 +464,7 @@ element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
   size_t len = s->string_length;
   e->key_len = short_length(len);
   e->bucket = static_cast<uint8_t>(b);
-  e->had_number = (s->flags & F_NUMBER) != 0;
+  e->had_number = number_current(s);
   e->long_key = 0;
   e->value = null_string_node;
   double key = 0;

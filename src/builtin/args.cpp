@@ -7,6 +7,7 @@
 #include "io/fields.h"
 #include "value/diag.h"
 #include "value/node.h"
+#include "value/text.h"
 #include "value/value.h"
 
 node *eval_operand(node *expr) {
@@ -23,18 +24,15 @@ static node *record_value() {
 
 node *secure_value(node *v) {
   if ((v->flags & F_TEMPORARY) || v == null_string_node) return v;
+  number_current(v);  // a conversion a sharer made is the copy's too
   node *c = newnode(N_value);
   c->number = v->number;
   if (v->flags & F_STRING) {
-    c->string = static_cast<char *>(alloc_or_die(v->string_length + 1, "secure_value"));
-    memcpy(c->string, v->string, v->string_length);
-    c->string[v->string_length] = '\0';
+    c->string = text_copy(v->string, v->string_length, "secure_value");
     c->string_length = v->string_length;
-    c->ref_count = 1;
   } else {
     c->string = nullptr;
     c->string_length = 0;
-    c->ref_count = 0;
   }
   c->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v->flags & (F_NUMBER | F_STRING | F_CLASS)));
   c->conv_stamp = v->conv_stamp;  // the same text, made under the same CONVFMT

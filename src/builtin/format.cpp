@@ -13,6 +13,7 @@
 #include "value/chars.h"
 #include "value/compare.h"
 #include "value/diag.h"
+#include "value/text.h"
 #include "value/node.h"
 #include "value/value.h"
 
@@ -39,7 +40,7 @@ static void reserve(format_buffer &b, size_t more) {
     if (cap > SIZE_MAX / 2) alloc_or_die(SIZE_MAX, "format_values");
     cap *= 2;
   }
-  b.data = static_cast<char *>(realloc_or_die(b.data, cap, "format_values"));
+  b.data = text_resize(b.data, cap, "format_values");
   b.capacity = cap;
 }
 
@@ -95,7 +96,7 @@ void format_buffer_done(format_buffer &buf) {
     spare_data = buf.data;
     spare_capacity = buf.capacity;
   } else {
-    free(buf.data);
+    text_drop(buf.data);
   }
   buf.data = nullptr;
   buf.used = buf.capacity = 0;
@@ -426,7 +427,7 @@ static void convert(format_buffer &out, const spec_state &sp, char c, node *v) {
   switch (c) {
     case 'c':
       if (rules.c_of_number_is_char ? (v->flags & F_NUMVAL) || ((v->flags & F_STRNUM) && compares_as_number(v))
-                                    : (v->flags & F_NUMBER) != 0) {
+                                    : number_current(v)) {
         char bytes[4];
         size_t n = 1;
         if (char_mode)
@@ -671,7 +672,7 @@ void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *si
     out.capacity = spare_capacity;
     spare_data = nullptr;
   } else {
-    out.data = static_cast<char *>(alloc_or_die(FIRST_CAPACITY, "format_values"));
+    out.data = text_alloc(FIRST_CAPACITY, "format_values");
     out.capacity = FIRST_CAPACITY;
   }
   out.used = 0;
@@ -703,15 +704,13 @@ node *format_values(node *args) {
   node *result = newnode(N_value);
   if (buf.capacity > 2 * FIRST_CAPACITY && buf.used < buf.capacity / 2) {
     // a reused large buffer: keep it, and give the result its own exact copy
-    result->string = static_cast<char *>(alloc_or_die(buf.used + 1, "format_values"));
-    memcpy(result->string, buf.data, buf.used + 1);
+    result->string = text_copy(buf.data, buf.used, "format_values");
     result->string_length = buf.used;
     format_buffer_done(buf);
   } else {
-    result->string = buf.data;
+    result->string = text_rewritten(buf.data);
     result->string_length = buf.used;
   }
-  result->ref_count = 1;
   result->number = 0;
   result->flags = F_OWNED | F_TEMPORARY | F_STRING;
   return result;

@@ -1,5 +1,4 @@
 // match, sub and gsub: obtaining the pattern, RSTART and RLENGTH, and rewriting the target.
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "regex/regex.h"
 #include "value/chars.h"
 #include "value/diag.h"
+#include "value/text.h"
 #include "value/node.h"
 #include "value/value.h"
 
@@ -94,7 +94,7 @@ node *match_builtin(node *tree) {
   return temp_number(start);
 }
 
-// the new text of a target, built once whatever the number of replacements
+// the new text of a target (a text block), built once whatever the number of replacements
 struct sub_buffer {
   char *data = nullptr;
   size_t used = 0;
@@ -106,7 +106,7 @@ struct sub_buffer {
     if (capacity - used <= n) {
       size_t cap = capacity ? capacity : first_capacity;
       while (cap - used <= n) cap *= 2;
-      data = static_cast<char *>(realloc_or_die(data, cap, "do_sub"));
+      data = data == nullptr ? text_alloc(cap, "do_sub") : text_resize(data, cap, "do_sub");
       capacity = cap;
     }
   }
@@ -290,12 +290,12 @@ node *do_sub(node *tree) {
   out.first_capacity = len + repl->string_length + 16;
   // a target shared or not ours to change gets a private value; for $0 that
   // is the node (and buffer) the record before last had, when it is free
-  bool private_copy = target->ref_count > 1 || (target->flags & F_PERMANENT) ||
-                      !(target->flags & (F_OWNED | F_TEMPORARY));
+  bool private_copy = (target->flags & F_PERMANENT) || !has_own_text(target) ||
+                      text_shared(target->string);
   node *spare = private_copy && unassignable == nullptr && field == 0 ? take_spare_record() : nullptr;
   if (spare != nullptr) {
     out.data = spare->string;
-    out.capacity = malloc_usable_size(out.data);
+    out.capacity = text_room(out.data);
     spare->string = nullptr;
   }
   size_t count = 0;
@@ -366,20 +366,19 @@ node *do_sub(node *tree) {
     out.append("", 1);
     out.used--;
     if (unassignable != nullptr) {
-      free(out.data);  // nowhere to store the result: only the count tells
+      text_drop(out.data);  // nowhere to store the result: only the count tells
     } else if (private_copy) {
       node *copy = spare != nullptr ? spare : newnode(N_value);
-      copy->string = out.data;
+      copy->string = text_rewritten(out.data);
       copy->string_length = out.used;
-      copy->ref_count = 1;
       copy->number = 0;
       copy->flags = F_OWNED | F_STRING;
       *slot = copy;
       drop_ref(target);
       target = copy;
     } else {
-      free(target->string);
-      target->string = out.data;
+      text_drop(target->string);
+      target->string = text_rewritten(out.data);
       target->string_length = out.used;
       target->flags = static_cast<uint8_t>((target->flags | F_STRING) & ~(F_NUMBER | F_CLASS));
     }

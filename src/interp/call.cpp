@@ -6,6 +6,7 @@
 #include "parse/symtab.h"
 #include "value/diag.h"
 #include "value/node.h"
+#include "value/text.h"
 #include "value/value.h"
 
 frame_arena frame_stack;
@@ -65,7 +66,6 @@ static void bind_number(frame_slot &s, double x) {
   v->number = x;
   v->string = nullptr;
   v->string_length = 0;
-  v->ref_count = 0;
   v->flags = F_NUMBER | F_NUMVAL | F_PERMANENT;
 }
 
@@ -73,7 +73,7 @@ static void bind_number(frame_slot &s, double x) {
 static inline void release_slot(frame_slot &s) {
   node *v = s.storage.held_value;
   if (v != &s.number) drop_ref(v);
-  if (s.number.flags & F_STRING) free(s.number.string);
+  if (s.number.flags & F_STRING) text_drop(s.number.string);
 }
 
 // next or exit while binding: the slots bound so far go too

@@ -19,6 +19,7 @@
 #include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
+#include "value/text.h"
 #include "value/value.h"
 
 // records and item lists live as long as the program, in blocks
@@ -194,8 +195,8 @@ static int compare_number_truth(const code *c) {
   int d;
   // (where strings from input and string constants compare by class, only a
   // number or the uninitialized value is known to compare as a number)
-  bool numeric = (l->flags & F_NUMBER) && (!rules.strnums || (l->flags & (F_NUMVAL | F_UNINIT)));
-  if (numeric && l != c->b->sym) {
+  bool numeric = number_current(l) && (!rules.strnums || (l->flags & (F_NUMVAL | F_UNINIT)));
+  if (numeric && !same_value(l, c->b->sym)) {
     double x = l->number - c->k;
     d = x == 0 ? 0 : x > 0 ? 1 : -1;
   } else {
@@ -281,7 +282,7 @@ static node *concat_chain_value(const code *c) {
   string_of(second);
   size_t used = first->string_length + second->string_length;
   size_t cap = used + 32;
-  char *buf = static_cast<char *>(alloc_or_die(cap + 1, "tree_eval"));
+  char *buf = text_alloc(cap + 1, "tree_eval");
   memcpy(buf, first->string, first->string_length);
   memcpy(buf + first->string_length, second->string, second->string_length);
   release_temp(first);
@@ -291,7 +292,7 @@ static node *concat_chain_value(const code *c) {
     node *v = string_of(t->value(t));
     if (used + v->string_length > cap) {
       cap = 2 * (used + v->string_length);
-      buf = static_cast<char *>(realloc_or_die(buf, cap + 1, "tree_eval"));
+      buf = text_resize(buf, cap + 1, "tree_eval");
     }
     memcpy(buf + used, v->string, v->string_length);
     used += v->string_length;
@@ -301,7 +302,6 @@ static node *concat_chain_value(const code *c) {
   node *result = newnode(N_value);
   result->string = buf;
   result->string_length = used;
-  result->ref_count = 1;
   result->number = 0;
   result->flags = F_TEMPORARY | F_STRING;
   return result;
@@ -526,7 +526,6 @@ static node *update(const code *c, bool want_old) {
     v = *slot;  // the right side may have stored into the target
     if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
       v->number = x;
-      v->ref_count = 0;
     } else {
       store_number(slot, x);
     }

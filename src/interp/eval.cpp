@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 
 #include "main/dialect.h"
 #include "array/array.h"
@@ -18,6 +17,7 @@
 #include "value/compare.h"
 #include "value/diag.h"
 #include "value/node.h"
+#include "value/text.h"
 #include "value/value.h"
 
 /*
@@ -82,17 +82,17 @@ double arithmetic(int kind, double a, double b) {
 }
 
 int compare_values(node *a, node *b) {
-  if (a == b) return 0;
+  if (same_value(a, b)) return 0;
   if (rules.strnums) return compare_by_class(a, b);
   bool numeric;
-  if (a->flags & F_NUMBER) {
-    numeric = (b->flags & F_NUMBER) || is_numeric_string(b->string);
+  if (number_current(a)) {
+    numeric = number_current(b) || is_numeric_string(b->string);
     if (numeric) {
       if (!(b->flags & F_NUMBER)) to_number(b);
     } else {
       string_of(a);
     }
-  } else if (b->flags & F_NUMBER) {
+  } else if (number_current(b)) {
     numeric = is_numeric_string(a->string);
     if (numeric)
       to_number(a);
@@ -141,9 +141,9 @@ node *concatenate(node *l, node *r) {
   string_of(l);
   string_of(r);
   size_t n = l->string_length + r->string_length;
-  if ((l->flags & F_TEMPORARY) && l != r && l->ref_count == 1 && (l->flags & F_STRING)) {
+  if ((l->flags & F_TEMPORARY) && l != r && (l->flags & F_STRING) && !text_shared(l->string)) {
     // a temporary of our own grows in place: long chains stay linear
-    l->string = static_cast<char *>(realloc_or_die(l->string, n + 1, "tree_eval"));
+    l->string = text_resize(l->string, n + 1, "tree_eval");
     memcpy(l->string + l->string_length, r->string, r->string_length);
     l->string[n] = '\0';
     l->string_length = n;
@@ -152,12 +152,11 @@ node *concatenate(node *l, node *r) {
     return l;
   }
   node *c = newnode(N_value);
-  c->string = static_cast<char *>(alloc_or_die(n + 1, "tree_eval"));
+  c->string = text_alloc(n + 1, "tree_eval");
   memcpy(c->string, l->string, l->string_length);
   memcpy(c->string + l->string_length, r->string, r->string_length);
   c->string[n] = '\0';
   c->string_length = n;
-  c->ref_count = 1;
   c->number = 0;
   c->flags = F_TEMPORARY | F_STRING;
   release_temp(l);
@@ -296,9 +295,11 @@ static bool leaves_target_alone(const node *t, const node *target, int depth) {
 void append_text(node *v, node *piece) {
   string_of(piece);
   size_t n = v->string_length + piece->string_length;
-  if (malloc_usable_size(v->string) < n + 1) {
+  if (text_room(v->string) < n + 1) {
     size_t want = n + 1 < 2 * v->string_length ? 2 * v->string_length : n + 1;
-    v->string = static_cast<char *>(realloc_or_die(v->string, want, "tree_eval"));
+    v->string = text_resize(v->string, want, "tree_eval");
+  } else {
+    text_rewritten(v->string);
   }
   memcpy(v->string + v->string_length, piece->string, piece->string_length);
   v->string[n] = '\0';
@@ -378,8 +379,8 @@ const node *append_shape(const node *t) {
 }
 
 bool ready_to_grow(node *v) {
-  if (v == null_string_node || v->ref_count != 1 || !(v->flags & F_OWNED) ||
-      (v->flags & (F_TEMPORARY | F_PERMANENT)))
+  if (v == null_string_node || !(v->flags & F_OWNED) || (v->flags & (F_TEMPORARY | F_PERMANENT)) ||
+      !(v->flags & F_STRING) || text_shared(v->string))
     return false;
   string_of(v);
   return v->string != nullptr;

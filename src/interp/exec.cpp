@@ -118,6 +118,7 @@ node *returned_value(node *v) {
   if (v->flags & F_TEMPORARY) {
     v = dupnode(v);
   } else if (v->flags & F_STRING) {
+    number_current(v);  // a conversion a sharer made is the copy's too
     node *c = new_string(v->string, v->string_length);
     c->number = v->number;
     c->flags = static_cast<uint8_t>(c->flags | (v->flags & (F_NUMBER | F_CLASS)));
@@ -204,17 +205,8 @@ static int run_rules(node *list) {
   size_t saved_size = frame_size;
   frame_arena::mark saved_frames = frame_stack.position();
   node *cell = list;
-  // between the rules of the outermost list no evaluation is under way
-  static int depth = 0;
-  struct depth_guard {
-    depth_guard() { depth++; }
-    ~depth_guard() {
-      if (--depth == 0) release_replaced_strings();
-    }
-  } outermost;
   try {
     while (node *rule = next_rule(cell)) {
-      if (depth == 1) release_replaced_strings();
       set_position(rule);
       if (rule->left != nullptr && !truth_of(rule->left)) continue;
       node *action = rule->right;

@@ -1,5 +1,4 @@
 // The current record $0 and its fields: lazy splitting, field stores and rebuilding.
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "regex/regex.h"
 #include "value/chars.h"
 #include "value/diag.h"
+#include "value/text.h"
 #include "value/node.h"
 #include "value/value.h"
 
@@ -96,7 +96,6 @@ void init_fields() {
   }
   record_node->string = empty_text;
   record_node->string_length = 0;
-  record_node->ref_count = 0;
   record_node->number = 0;
   record_node->flags = F_STRING | F_PERMANENT | F_STRNUM;
   field_table[0] = record_node;
@@ -111,17 +110,16 @@ void init_fields() {
   phantom_value.string = empty_text;
   phantom_value.string_length = 0;
   phantom_value.number = 0;
-  phantom_value.ref_count = 0;
   phantom_value.flags = F_STRING | F_PERMANENT;
 }
 
 // The separator for the record just read.  The FS value seen last is held
-// (counted), so while FS still holds that very node its text is unchanged.
+// (a copy sharing its text), so while FS still has that very text it is unchanged.
 static void capture_fs() {
   node *v = FS_var->held_value;
   // with RS = "", a newline separates fields whatever FS is, where the dialect says so
   bool paragraph = rules.paragraph_newline_fs && string_of(RS_var->held_value)->string_length == 0;
-  if (v == fs_held && paragraph == fs_paragraph) return;
+  if (fs_held != nullptr && same_value(v, fs_held) && paragraph == fs_paragraph) return;
   fs_paragraph = paragraph;
   const char *fs = current_fs_chars();
   std::string with_newline;
@@ -154,10 +152,11 @@ static void capture_fs() {
   record_fs = record_fs_copy;
 }
 
-// A field value only the table holds, with a string buffer of its own.
+// A field value with a text block only it holds.
 static bool reusable(node *f) {
-  return f != null_string_node && f->kind == N_value && f->ref_count == 1 &&
-         (f->flags & (F_OWNED | F_TEMPORARY | F_PERMANENT | F_STRING)) == (F_OWNED | F_STRING);
+  return f != null_string_node && f->kind == N_value &&
+         (f->flags & (F_OWNED | F_TEMPORARY | F_PERMANENT | F_STRING)) == (F_OWNED | F_STRING) &&
+         !text_shared(f->string);
 }
 
 node *take_spare_record() {
@@ -199,7 +198,6 @@ void install_record(const char *text, size_t len) {
     capture_fs();
     record_node->string = const_cast<char *>(text);
     record_node->string_length = len;
-    record_node->ref_count = 1;
     record_node->flags = F_STRING | F_PERMANENT | F_STRNUM;
     field_table[0] = record_node;
   } else if (rules.record_split_by_current_fs) {
@@ -234,14 +232,15 @@ static node *field_value(size_t n, const char *text, size_t len) {
     return f;
   }
   spare_fields[n] = nullptr;
-  if (malloc_usable_size(f->string) < len + 1) {
-    free(f->string);
-    f->string = static_cast<char *>(alloc_or_die(len < 32 ? 32 : len + 1, "set_field"));
+  if (text_room(f->string) < len + 1) {
+    text_drop(f->string);
+    f->string = text_alloc(len < 32 ? 32 : len + 1, "set_field");
+  } else {
+    text_rewritten(f->string);
   }
   memcpy(f->string, text, len);
   f->string[len] = '\0';
   f->string_length = len;
-  f->ref_count = 1;
   f->flags = F_OWNED | F_STRING | F_STRNUM;
   return f;
 }
@@ -338,10 +337,10 @@ void fix_fields() {
   }
   char *text;
   if (last == 0) {
-    text = static_cast<char *>(alloc_or_die(1, "fix_fields"));
+    text = text_alloc(1, "fix_fields");
   } else {
     total += (last - 1) * ofs->string_length;
-    text = static_cast<char *>(alloc_or_die(total + 1, "fix_fields"));
+    text = text_alloc(total + 1, "fix_fields");
     char *p = text;
     for (size_t i = 1; i <= last; i++) {
       const char *from = field_text(i, &len);
@@ -362,7 +361,6 @@ void fix_fields() {
   node *value = newnode(N_value);
   value->string = text;
   value->string_length = total;
-  value->ref_count = 1;
   value->flags = F_OWNED | F_STRING | F_STRNUM;
   replace_value(&field_table[0], value);
   // remember the OFS it was joined with

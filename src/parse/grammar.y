@@ -80,7 +80,7 @@ static void take_split_pattern(node *args) {
 static node *regex_constant(const char *text, size_t len) {
   node *n = build_node(nullptr, N_regex_const, nullptr);
   n->pattern = regex_from_text(text, len, false);
-  n->ref_count = 0;
+  n->fold_state = 0;
   n->regex_text = static_cast<char *>(alloc_or_die(len + 1, "regexp"));
   memcpy(n->regex_text, text, len);
   n->regex_text[len] = '\0';

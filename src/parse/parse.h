@@ -112,7 +112,7 @@ node *list_append(node *list, node *item);
      N_pre_inc, N_pre_dec, N_post_inc, N_post_dec [lvalue ; -]
      N_regex_match / N_regex_nomatch [expr ; N_regex_const or expression]
      N_regex_const      regex_text = its text between the slashes (own copy),
-                        pattern = compiled with no case folding, ref_count
+                        pattern = compiled with no case folding, fold_state
                         (the folding byte) 0
      N_conditional [cond ; N_branch_pair [if true ; if false]]
      N_membership [array symbol ; subscripts]: an expression list for

@@ -43,10 +43,10 @@ void rx_free(rx_pattern *p) {
 rx_pattern *constant_pattern(node *re) {
   if (!rules.ignorecase) return re->pattern;
   uint32_t fold = regex_fold_wanted() ? 1 : 0;
-  if (fold != re->ref_count) {
+  if (fold != re->fold_state) {
     rx_pattern *old = re->pattern;
     re->pattern = regex_from_text(re->regex_text, strlen(re->regex_text), fold != 0);
-    re->ref_count = fold;
+    re->fold_state = fold;
     rx_free(old);
   }
   return re->pattern;

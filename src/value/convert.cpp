@@ -10,6 +10,7 @@
 #include "main/dialect.h"
 #include "main/globals.h"
 #include "value/diag.h"
+#include "value/text.h"
 #include "value/value.h"
 
 node *new_number(double x) {
@@ -17,7 +18,6 @@ node *new_number(double x) {
   n->number = x;
   n->string = nullptr;
   n->string_length = 0;
-  n->ref_count = 0;
   n->flags = F_OWNED | F_NUMBER | F_NUMVAL;
   return n;
 }
@@ -28,16 +28,11 @@ node *temp_number(double x) {
   return n;
 }
 
-// copy s[0..len) into fresh storage; the copied text names the failure
+// copy s[0..len) into a text block; the copied text names the failure
 static char *copy_text(const char *s, size_t len) {
-  char *p = static_cast<char *>(malloc(len + 1));
-  if (p == nullptr) {
-    std::string what(s, len < 64 ? len : 64);
-    alloc_or_die(static_cast<size_t>(-1) / 2, what.c_str());
-  }
-  if (len) memcpy(p, s, len);
-  p[len] = '\0';
-  return p;
+  if (len < (size_t(1) << 30)) return text_copy(s, len, "new_string");
+  std::string what(s, 64);
+  return text_copy(s, len, what.c_str());
 }
 
 node *new_string(const char *s, size_t len) {
@@ -55,7 +50,6 @@ node *new_string(const char *s, size_t len) {
     n->string = copy_text(s, len);
   }
   n->string_length = len;
-  n->ref_count = 1;
   n->number = 0;
   n->flags = F_OWNED | F_STRING;
   return n;
@@ -177,9 +171,16 @@ double string_to_number(const char *s, size_t len) {
   return strtod(big.c_str(), nullptr);
 }
 
+bool number_known_by_sharer(node *n) {
+  if (!(n->flags & F_STRING) || !has_own_text(n) || !header_of(n->string)->number_known) return false;
+  to_number(n);
+  return true;
+}
+
 double to_number(node *n) {
   n->number = (n->flags & F_STRING) ? string_to_number(n->string, n->string_length) : 0;
   n->flags |= F_NUMBER;
+  if ((n->flags & F_STRING) && has_own_text(n)) header_of(n->string)->number_known = 1;
   return n->number;
 }
 
@@ -368,28 +369,11 @@ node *force_string(node *n) {
       text = big.c_str();
     }
   }
-  char *p = static_cast<char *>(malloc(len + 1));
-  if (p == nullptr) alloc_or_die(static_cast<size_t>(-1) / 2, "force_string");
-  memcpy(p, text, len + 1);
-  n->string = p;
+  n->string = text_copy(text, len, "force_string");
   n->string_length = len;
-  n->ref_count = 1;
   n->flags |= F_STRING;
   if (rules.convfmt_follows_changes) n->conv_stamp = exact_integral(x) ? CONV_STAMP_EXACT : convfmt_stamp();
   return n;
-}
-
-// old strings of shared values replaced by refresh_conversion: a holder in the
-// middle of an expression may still read one (never destroyed, so what is
-// left at exit stays reachable)
-static std::vector<char *> &replaced_strings = *new std::vector<char *>;
-
-size_t replaced_string_count = 0;
-
-void release_replaced_strings_now() {
-  for (char *p : replaced_strings) free(p);
-  replaced_strings.clear();
-  replaced_string_count = 0;
 }
 
 node *string_of_number(node *n) {
@@ -416,15 +400,10 @@ node *refresh_conversion(node *n) {
     text = big.c_str();
   }
   if (len != n->string_length || memcmp(text, n->string, len) != 0) {
-    char *p = static_cast<char *>(malloc(len + 1));
-    if (p == nullptr) alloc_or_die(static_cast<size_t>(-1) / 2, "force_string");
-    memcpy(p, text, len + 1);
-    if (n->ref_count > 1) {
-      replaced_strings.push_back(n->string);
-      replaced_string_count = replaced_strings.size();
-    } else {
-      free(n->string);
-    }
+    // a value that shares the old text keeps it: a reader that must not lose
+    // it while later operands run holds a copy of its own (the hold rule)
+    char *p = text_copy(text, len, "force_string");
+    text_drop(n->string);
     n->string = p;
     n->string_length = len;
   }
@@ -450,16 +429,15 @@ void store_number(node **slot, double x) {
     *slot = new_number(x);
     return;
   }
-  // a shared value, or one whose string is not its own (the record text of
-  // $0), is left as it is: the slot gets a number of its own
-  if ((old->ref_count > 1 && (old->flags & F_STRING)) || !(old->flags & (F_OWNED | F_TEMPORARY))) {
+  // a value that is not its holder's alone (a frame's number slot, the
+  // record node) is left as it is: the slot gets a number of its own
+  if (!(old->flags & (F_OWNED | F_TEMPORARY))) {
     *slot = new_number(x);
     drop_ref(old);
     return;
   }
-  if ((old->flags & F_STRING) && (old->flags & (F_OWNED | F_TEMPORARY))) free(old->string);
+  if (old->flags & F_STRING) text_drop(old->string);
   old->string = nullptr;
   old->number = x;
   old->flags = static_cast<uint8_t>(((old->flags | F_NUMBER | F_NUMVAL) & ~(F_STRING | F_STRNUM | F_UNINIT)));
-  old->ref_count = 0;
 }

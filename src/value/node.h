@@ -98,7 +98,7 @@ enum node_kind : uint16_t {
 
 // flag bits
 enum : uint8_t {
-  F_OWNED = 0x01,      // owned by a holder; its string storage belongs to it
+  F_OWNED = 0x01,      // owned by a holder; its string is a text block it has a share of
   F_TEMPORARY = 0x02,  // a temporary result: release_temp it or take it with dupnode
   F_PERMANENT = 0x04,  // never released (null_string_node only)
   F_NUMBER = 0x08,     // number is current
@@ -110,9 +110,6 @@ enum : uint8_t {
   F_UNINIT = 0x80,     // the uninitialized value, or a copy of it
 };
 constexpr uint8_t F_CLASS = F_NUMVAL | F_STRNUM | F_UNINIT;
-
-// a reference count that has reached this value sticks: the node is never released
-constexpr uint32_t REF_COUNT_STICKY = UINT32_MAX;
 
 // the header block of a for loop: init, cond, incr (for-in: variable, null, array)
 struct for_header {
@@ -172,7 +169,7 @@ struct node {
     size_t name_length;    // N_hash_entry
   };
   union {
-    uint32_t ref_count;   // N_value: holders sharing the string; N_regex_const: folding state
+    uint32_t fold_state;  // N_regex_const: 1 when the pattern folds case
     uint32_t code_index;  // other tree nodes: where their compiled form is kept (0 none)
   };
   uint16_t kind;
@@ -198,7 +195,13 @@ node *newnode(int kind);
 // Return a node to the pool (first in, first out).  Its string is already released.
 void recycle_node(node *n);
 
-// Make a value available to one more holder; returns the node that holder keeps.
+// True when the string of a value node (F_STRING set) is a text block it has
+// a share of (value/text.h), rather than text it only points at (the record
+// in the input buffer, a frame's number slot).
+inline bool has_own_text(const node *n) { return (n->flags & (F_OWNED | F_TEMPORARY)) != 0; }
+
+// Make a value available to one more holder; returns the node that holder
+// keeps: a temporary itself, otherwise a copy sharing its text.
 node *dupnode(node *n);
 
 // Drop one holder's claim on n, releasing it when no claim is left.  Null,

@@ -1,10 +1,10 @@
 // The node pool and the life cycle of value nodes: sharing, taking over and releasing.
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "value/diag.h"
 #include "value/node.h"
+#include "value/text.h"
 
 node *null_string_node = nullptr;
 
@@ -58,18 +58,14 @@ node *dupnode(node *n) {
     n->flags = static_cast<uint8_t>((n->flags & ~F_TEMPORARY) | F_OWNED);
     return n;
   }
-  if ((n->flags & (F_OWNED | F_STRING)) == (F_OWNED | F_STRING) && n != null_string_node) {
-    if (n->ref_count != REF_COUNT_STICKY) n->ref_count++;
-    return n;
-  }
   node *copy = newnode(n->kind);
   *copy = *n;
   copy->flags = static_cast<uint8_t>((n->flags & ~(F_TEMPORARY | F_PERMANENT)) | F_OWNED);
   if (n->kind == N_value && (n->flags & F_STRING)) {
-    copy->ref_count = 1;
-    copy->string = static_cast<char *>(alloc_or_die(n->string_length + 1, "dupnode"));
-    memcpy(copy->string, n->string, n->string_length);
-    copy->string[n->string_length] = '\0';
+    // a text of its own is shared; one it only points at (the record in the
+    // input buffer) is copied
+    copy->string = has_own_text(n) ? text_share(n->string)
+                                   : text_copy(n->string, n->string_length, "dupnode");
   }
   return copy;
 }
@@ -79,12 +75,7 @@ void drop_ref(node *n) {
   if ((n->flags & (F_OWNED | F_TEMPORARY)) == 0) return;
   if (n->flags & F_PERMANENT) return;
   if (n->flags & F_STRING) {
-    if (n->ref_count != 0 && n->ref_count != REF_COUNT_STICKY) n->ref_count--;
-    if (n->ref_count != 0) {
-      n->flags &= static_cast<uint8_t>(~F_TEMPORARY);
-      return;
-    }
-    free(n->string);
+    text_drop(n->string);
     n->string = nullptr;
   }
   recycle_node(n);
@@ -102,10 +93,9 @@ void release_temp(node *n) {
 
 void init_null_string_node() {
   node *n = newnode(N_value);
-  n->string = static_cast<char *>(alloc_or_die(1, "main"));
-  n->string[0] = '\0';
+  n->string = text_copy("", 0, "main");
+  header_of(n->string)->refs = TEXT_STICKY;
   n->string_length = 0;
-  n->ref_count = 1;
   n->number = 0;
   n->flags = F_PERMANENT | F_NUMBER | F_STRING | F_UNINIT;
   null_string_node = n;

@@ -6,18 +6,19 @@
 
 #include "main/dialect.h"
 #include "value/node.h"
+#include "value/text.h"
 
 // the length that asks new_string to decode a string constant of the program text
 constexpr size_t DECODE_CONSTANT = static_cast<size_t>(-1);
 
-// A new owned number value (F_OWNED | F_NUMBER, ref_count 0).
+// A new owned number value (F_OWNED | F_NUMBER).
 node *new_number(double x);
 
 // As new_number, plus F_TEMPORARY.
 node *temp_number(double x);
 
 // A new owned string value with its own NUL-terminated copy of s[0..len)
-// (ref_count 1, flags F_OWNED | F_STRING).  With len DECODE_CONSTANT, s is the
+// (a text block of its own, flags F_OWNED | F_STRING).  With len DECODE_CONSTANT, s is the
 // text of a string constant after its opening quote, up to and including the
 // closing quote; its escapes are decoded first.
 node *new_string(const char *s, size_t len);
@@ -58,21 +59,29 @@ bool is_numeric_string(const char *s);
 // a value it replaces is dropped.
 void store_number(node **slot, double x);
 
-// The number of a value node, converting only when F_NUMBER is clear.
-inline double number_of(node *n) { return (n->flags & F_NUMBER) ? n->number : to_number(n); }
+// True when the number of n is current: F_NUMBER is set, or another value
+// sharing n's text has converted it (n then takes the number and F_NUMBER).
+// Whether a string has been converted decides how it compares, so every
+// test of a value's F_NUMBER goes through here.
+bool number_known_by_sharer(node *n);
+inline bool number_current(node *n) { return (n->flags & F_NUMBER) || number_known_by_sharer(n); }
+
+// True when a and b are one value: the same node, or copies sharing one
+// text (made from one value, and neither changed since).  Such values
+// compare equal whatever they hold (a NaN included), and an element kept
+// under a numeric subscript is found again by the very value it was made from.
+inline bool same_value(const node *a, const node *b) {
+  return a == b || ((a->flags & b->flags & F_STRING) && a->string == b->string && has_own_text(a) &&
+                    has_own_text(b));
+}
+
+// The number of a value node, converting only when it is not current.
+inline double number_of(node *n) { return number_current(n) ? n->number : to_number(n); }
 
 // Where the dialect says so: n, a number with a string, has that string made
 // again when CONVFMT has changed since it was made (integral values aside).
 // Returns n.
 node *refresh_conversion(node *n);
-
-// Free the strings refresh_conversion replaced in shared values.  Only where no
-// evaluation is under way: between the rules of a list, and after it.
-extern size_t replaced_string_count;
-void release_replaced_strings_now();
-inline void release_replaced_strings() {
-  if (replaced_string_count != 0) release_replaced_strings_now();
-}
 
 // string_of for a number that has a string
 node *string_of_number(node *n);

@@ -10,6 +10,7 @@
 #include "main/globals.h"
 #include "value/node.h"
 #include "value/value.h"
+#include "value/text.h"
 
 namespace {
 
@@ -42,30 +43,46 @@ struct ValueTest : ::testing::Test {
   }
 };
 
-TEST_F(ValueTest, SharedStringsAreCountedNotCopied) {
+TEST_F(ValueTest, SharedTextsAreCountedNotCopied) {
   node *v = new_string("shared", 6);
   node *holders[10];
   for (auto &h : holders) {
     h = dupnode(v);
-    EXPECT_EQ(h, v);
+    EXPECT_NE(h, v);  // each holder has a value of its own ...
+    EXPECT_EQ(h->string, v->string);  // ... sharing the one text
   }
-  EXPECT_EQ(v->ref_count, 11u);
+  EXPECT_EQ(header_of(v->string)->refs, 11u);
   for (auto &h : holders) {
     drop_ref(h);
   }
-  EXPECT_EQ(v->ref_count, 1u);
+  EXPECT_EQ(header_of(v->string)->refs, 1u);
+  EXPECT_FALSE(text_shared(v->string));
   EXPECT_STREQ(v->string, "shared");
+  drop_ref(v);
 }
 
-TEST_F(ValueTest, StickyCountIsNeverReleased) {
+TEST_F(ValueTest, StickyTextIsNeverReleased) {
   node *v = new_string("x", 1);
-  v->ref_count = REF_COUNT_STICKY;
-  for (int i = 0; i < 3; i++) {
-    EXPECT_EQ(dupnode(v), v);
-    drop_ref(v);
-  }
-  EXPECT_EQ(v->ref_count, REF_COUNT_STICKY);
+  header_of(v->string)->refs = TEXT_STICKY;
+  for (int i = 0; i < 3; i++) drop_ref(dupnode(v));
+  EXPECT_EQ(header_of(v->string)->refs, TEXT_STICKY);
   EXPECT_STREQ(v->string, "x");
+}
+
+TEST_F(ValueTest, TextPointedAtIsCopiedNotShared) {
+  // a value that only points at its text (the record in the input buffer)
+  char record[] = "in place";
+  node r{};
+  r.kind = N_value;
+  r.string = record;
+  r.string_length = 8;
+  r.flags = F_STRING | F_PERMANENT | F_STRNUM;
+  node *kept = dupnode(&r);
+  EXPECT_NE(kept->string, record);
+  record[0] = 'X';
+  EXPECT_STREQ(kept->string, "in place");
+  EXPECT_FALSE(text_shared(kept->string));
+  drop_ref(kept);
 }
 
 TEST_F(ValueTest, TemporariesAreTakenOverOrReleased) {
@@ -200,12 +217,12 @@ TEST_F(ValueTest, StoreNumberLeavesSharersAlone) {
   node *v = new_string("10", 2);
   node *a = dupnode(v);
   node *b = dupnode(v);
-  node *slot = b;  // a holder whose value others share: store_number drops its claim
+  node *slot = b;  // a holder whose text others share: store_number drops its share
   store_number(&slot, 5);
-  EXPECT_NE(slot, v);
   EXPECT_EQ(slot->number, 5);
   EXPECT_STREQ(a->string, "10");
-  EXPECT_EQ(v->ref_count, 2u);
+  EXPECT_STREQ(v->string, "10");
+  EXPECT_EQ(header_of(v->string)->refs, 2u);
   // an unshared slot is reused in place
   node *own = new_number(1);
   node *slot2 = own;
