@@ -508,8 +508,9 @@ static node *append_store_value(const code *c) {
   return v;
 }
 
+// (inlined: its callers are the hot path of every counting loop)
 template <bool ELEMENT>
-static node *update(const code *c, bool want_old) {
+[[gnu::always_inline]] static inline node *update(const code *c, bool want_old) {
   node **slot = target_slot<ELEMENT>(c);
   node *v = *slot;
   if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
@@ -546,7 +547,7 @@ static node *update(const code *c, bool want_old) {
 }
 
 template <bool ELEMENT>
-static node *update_value(const code *c) {
+[[gnu::always_inline]] static inline node *update_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   return update<ELEMENT>(c, true);
