@@ -43,12 +43,9 @@ const std::vector<std::string> &lines() {
 }
 
 rx_pattern *compile(const char *pattern, bool fold) {
-  auto *p = static_cast<rx_pattern *>(calloc(1, sizeof(rx_pattern)));
-  p->code = static_cast<unsigned char *>(malloc(8));
-  p->code_size = 8;
-  p->fastmap = static_cast<char *>(malloc(256));
-  p->fold_table = fold ? case_fold_table : nullptr;
-  if (const char *err = rx_compile(pattern, strlen(pattern), p)) {
+  const char *err = nullptr;
+  rx_pattern *p = rx_make(pattern, strlen(pattern), fold, &err);
+  if (p == nullptr) {
     fprintf(stderr, "%s: /%s/\n", err, pattern);
     exit(1);
   }

@@ -13,6 +13,7 @@
 #include "parse/parse.h"
 #include "value/diag.h"
 #include "value/node.h"
+#include "value/text.h"
 #include "value/value.h"
 
 int loop_depth = 0;
@@ -112,10 +113,20 @@ static void run_exit(node *t) {
   release_temp(v);
 }
 
+// True when v is what a parameter or local of the running call holds.
+static bool held_by_frame(const node *v) {
+  for (size_t i = 0; i < frame_size; i++)
+    if (frame_slots[i].storage.held_value == v) return true;
+  return false;
+}
+
 // A private temporary copy of v for the caller of the function: a value that
 // some variable holds must not travel flagged temporary.
 node *returned_value(node *v) {
   if (v->flags & F_TEMPORARY) {
+    v = dupnode(v);
+  } else if ((v->flags & F_STRING) && has_own_text(v) && !text_shared(v->string) && held_by_frame(v)) {
+    // a local's text nobody else has: the frame goes, so the text moves to the caller
     v = dupnode(v);
   } else if (v->flags & F_STRING) {
     number_current(v);  // a conversion a sharer made is the copy's too

@@ -11,7 +11,6 @@
 #include "io/fields.h"
 #include "main/globals.h"
 #include "main/dialect.h"
-#include "regex/ere.h"
 #include "regex/regex.h"
 #include "value/chars.h"
 #include "value/diag.h"
@@ -497,13 +496,9 @@ static rx_pattern *separator_pattern(const char *sep) {
   size_t n = strlen(sep);
   fs_regex_source = static_cast<char *>(alloc_or_die(n + 1, "re_split"));
   memcpy(fs_regex_source, sep, n + 1);
-  rx_pattern *p = rx_new(fold);
   const char *err = nullptr;
-  if (rules.ere_regex)
-    err = (p->ere = ere_compile(sep, n, fold, err)) == nullptr ? err : nullptr;
-  else
-    err = rx_compile(sep, n, p);
-  if (err != nullptr) fatal_error("illegal regular expression for FS: `%s'", sep);
+  rx_pattern *p = rx_make(sep, n, fold, &err);
+  if (p == nullptr) fatal_error("illegal regular expression for FS: `%s'", sep);
   fs_regex = p;
   fs_regex_folded = fold;
   return p;

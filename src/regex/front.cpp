@@ -31,19 +31,13 @@ const unsigned char case_fold_table[256] = {
 };
 
 rx_pattern *make_regexp(node *value, bool fold) {
-  rx_pattern *p = rx_new(fold && rules.ignorecase);
   node *s = string_of(value);
-  if (rules.ere_regex) {
-    const char *err = nullptr;
-    p->ere = ere_compile(s->string, s->string_length, p->fold_table != nullptr, err);
-    if (p->ere == nullptr) fatal_error("%s: /%s/", err, s->string);
-    release_temp(value);
-    return p;
-  }
-  if (const char *err = rx_compile(s->string, s->string_length, p)) {
+  const char *err = nullptr;
+  rx_pattern *p = rx_make(s->string, s->string_length, fold && rules.ignorecase, &err);
+  if (p == nullptr) {
     // a generated expression can be huge: its start is enough to find it
     constexpr int SHOWN = 200;
-    if (s->string_length > SHOWN)
+    if (!rules.ere_regex && s->string_length > SHOWN)
       fatal_error("%s: /%.*s.../", err, SHOWN, s->string);
     fatal_error("%s: /%s/", err, s->string);
   }

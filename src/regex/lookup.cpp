@@ -13,13 +13,32 @@
 #include "value/node.h"
 #include "value/value.h"
 
-rx_pattern *rx_new(bool fold) {
+// an empty pattern for the compiler: a small code buffer, a fastmap, and the
+// case-folding table when fold is set
+static rx_pattern *empty_pattern(bool fold) {
   auto *p = static_cast<rx_pattern *>(alloc_or_die(sizeof(rx_pattern), "make_regexp"));
   memset(p, 0, sizeof *p);
   p->code = static_cast<unsigned char *>(alloc_or_die(8, "make_regexp"));
   p->code_size = 8;
   p->fastmap = static_cast<char *>(alloc_or_die(256, "make_regexp"));
   p->fold_table = fold ? case_fold_table : nullptr;
+  return p;
+}
+
+rx_pattern *rx_make(const char *text, size_t len, bool fold, const char **error) {
+  rx_pattern *p = empty_pattern(fold);
+  const char *err = nullptr;
+  if (rules.ere_regex) {
+    p->ere = ere_compile(text, len, fold, err);
+    if (p->ere == nullptr && err == nullptr) err = "Invalid regular expression";
+  } else {
+    err = rx_compile(text, len, p);
+  }
+  if (err != nullptr) {
+    rx_free(p);
+    *error = err;
+    return nullptr;
+  }
   return p;
 }
 

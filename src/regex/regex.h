@@ -110,14 +110,17 @@ inline bool regex_fold_wanted() {
   return (v->flags & F_NUMBER) && v->number != 0;
 }
 
-// A new empty pattern for rx_compile: a small code buffer, a fastmap, and
-// the case-folding table when fold is set.  Free it with rx_free.
-rx_pattern *rx_new(bool fold);
+// The one constructor of a compiled pattern: text[0..len) compiled by the
+// dialect's engine (the extended syntax where the dialect has it), folding
+// case when fold is set.  Null when it does not compile, with *error set to
+// the engine's message.  Every pattern made so is freed with rx_free.
+rx_pattern *rx_make(const char *text, size_t len, bool fold, const char **error);
 
-// Free a pattern made by rx_new (or make_regexp); null is allowed.
+// The one destructor: frees a pattern made by rx_make; null is allowed.
 void rx_free(rx_pattern *p);
 
-// Free what a pattern holds (code, fastmap, accelerators) but not the record.
+// Free what a pattern record the caller embeds holds (code, fastmap,
+// accelerators), for records filled by rx_compile directly (engine tests).
 void rx_release(rx_pattern *p);
 
 // The pattern of a regex constant (N_regex_const) for a match now: recompiled,

@@ -18,10 +18,11 @@
 ** holders shared one value (the number itself is found again from the text).
 */
 struct text_header {
-  uint32_t refs;          // holders; TEXT_STICKY sticks (the block is never freed)
-  uint32_t number_known;  // 1 once a holder has converted the text to its number
+  uint32_t refs : 31;         // holders; TEXT_STICKY sticks (the block is never freed)
+  uint32_t number_known : 1;  // 1 once a holder has converted the text to its number
 };
-constexpr uint32_t TEXT_STICKY = UINT32_MAX;
+static_assert(sizeof(text_header) == 4, "four bytes in front of every string");
+constexpr uint32_t TEXT_STICKY = 0x7fffffff;
 
 inline text_header *header_of(const char *t) {
   return reinterpret_cast<text_header *>(const_cast<char *>(t)) - 1;

@@ -19,14 +19,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 static rx_pattern *compile(const char *pattern, size_t len, bool fold, bool with_fastmap) {
-  auto *p = static_cast<rx_pattern *>(calloc(1, sizeof(rx_pattern)));
-  p->code = static_cast<unsigned char *>(malloc(8));
-  p->code_size = 8;
-  p->fastmap = with_fastmap ? static_cast<char *>(malloc(256)) : nullptr;
-  p->fold_table = fold ? case_fold_table : nullptr;
-  if (rx_compile(pattern, len, p) != nullptr) {
-    rx_free(p);
-    return nullptr;
+  const char *err = nullptr;
+  rx_pattern *p = rx_make(pattern, len, fold, &err);
+  if (p != nullptr && !with_fastmap) {  // the search then runs without one
+    free(p->fastmap);
+    p->fastmap = nullptr;
+    p->fastmap_valid = 0;
   }
   return p;
 }
