@@ -220,3 +220,11 @@ stdout: <<END
 ax-+b y
 2
 END
+
+=== a constant alone as a statement is evaluated and thrown away, whatever its place among the records
+args: yawk 'BEGIN { "a" } BEGIN { 1; "b" "c"; print "done" } function f() { "x" } END { f(); if (1) "y"; print NR }'
+stdin: "l1\nl2\n"
+stdout: <<END
+done
+2
+END
