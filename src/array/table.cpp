@@ -152,15 +152,25 @@ static uint64_t text_slot(uint32_t h, elem_id id) { return (uint64_t(h) << 32) |
 static uint32_t slot_hash(uint64_t v) { return static_cast<uint32_t>(v >> 32); }
 static elem_id slot_id(uint64_t v) { return static_cast<elem_id>(v); }
 
+// emptied tables kept for the next arrays (the local arrays of calls come and go)
+constexpr int SPARE_TABLES = 8;
+static assoc_table *spare_tables[SPARE_TABLES];
+static int spare_count = 0;
+
 assoc_table *table_of(node *array) {
   if (array->array_table == nullptr || array->kind != N_array_variable) {
     if (array->array_table == nullptr) {
-      auto *t = static_cast<assoc_table *>(alloc_or_die(sizeof(assoc_table), "assoc_lookup"));
-      memset(t, 0, sizeof *t);
-      t->text_slots = text_slots_alloc(INDEX_START);
-      t->text_mask = INDEX_START - 1;
-      t->num_slots = slots_alloc(INDEX_START);
-      t->num_mask = INDEX_START - 1;
+      assoc_table *t;
+      if (spare_count > 0) {
+        t = spare_tables[--spare_count];
+      } else {
+        t = static_cast<assoc_table *>(alloc_or_die(sizeof(assoc_table), "assoc_lookup"));
+        memset(t, 0, sizeof *t);
+        t->text_slots = text_slots_alloc(INDEX_START);
+        t->text_mask = INDEX_START - 1;
+        t->num_slots = slots_alloc(INDEX_START);
+        t->num_mask = INDEX_START - 1;
+      }
       array->array_table = t;
     }
     array->kind = N_array_variable;
@@ -273,6 +283,20 @@ static element *find_in_number_index(const assoc_table *t, double key, unsigned 
   return nullptr;
 }
 
+// where the probe sequence of hash h ended, at the empty slot i
+static void remember_miss(assoc_table *t, uint64_t h, size_t i) {
+  t->miss_hash = h;
+  t->miss_slot = i;
+  t->miss_valid = true;
+}
+
+// the newer of the elements found by text and by number (either may be null)
+static element *newer_found(assoc_table *t, unsigned b, element *by_text, element *by_number) {
+  if (by_text == nullptr) return by_number;
+  if (by_number == nullptr || by_number == by_text) return by_text;
+  return newer_of(t, b, by_text, by_number);
+}
+
 element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
   uint32_t h32 = static_cast<uint32_t>(h);
   const char *text = s->string;
@@ -289,9 +313,7 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
       element *e = element_at(slot_id(slots[i]));
       if (same_text(e, text, len)) keep_newer(t, found, e);
     }
-    t->miss_hash = h;
-    t->miss_slot = i;
-    t->miss_valid = true;
+    remember_miss(t, h, i);
     return found;
   }
   double key = number_key(s);
@@ -308,9 +330,7 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
       keep_newer(t, by_text, e);
     }
   }
-  t->miss_hash = h;
-  t->miss_slot = i;
-  t->miss_valid = true;
+  remember_miss(t, h, i);
   if (finite && by_number == nullptr) {
     char digits[12];
     size_t n = integer_digits(key, digits);
@@ -329,9 +349,7 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
     }
     if (by_number == nullptr) by_number = find_in_number_index(t, key, b);
   }
-  if (by_text == nullptr) return by_number;
-  if (by_number == nullptr || by_number == by_text) return by_text;
-  return newer_of(t, b, by_text, by_number);
+  return newer_found(t, b, by_text, by_number);
 }
 
 element *table_find_integer(assoc_table *t, node *s, const char *text, size_t len, int32_t v, unsigned b,
@@ -353,13 +371,9 @@ element *table_find_integer(assoc_table *t, node *s, const char *text, size_t le
     else if (e->key_kind == KEY_TEXT || same_value(e->extra->subscript, s))
       keep_newer(t, by_text, e);
   }
-  t->miss_hash = h;
-  t->miss_slot = i;
-  t->miss_valid = true;
+  remember_miss(t, h, i);
   if (by_number == nullptr) by_number = find_in_number_index(t, v, b);
-  if (by_text == nullptr) return by_number;
-  if (by_number == nullptr || by_number == by_text) return by_text;
-  return newer_of(t, b, by_text, by_number);
+  return newer_found(t, b, by_text, by_number);
 }
 
 // put an element into a free slot of the text index
@@ -542,12 +556,11 @@ void table_remove(assoc_table *t, element *e) {
 
 void table_clear(assoc_table *t) {
   for (assoc_scan_state *s = t->scans; s != nullptr; s = s->next_scan) s->entry = s->current = 0;
-  for (int b = 0; b < ARRAY_BUCKETS; b++) {
-    for (elem_id id = t->buckets[b], next; id != 0; id = next) {
-      next = element_at(id)->chain_next;
-      element_release(id);
-    }
-    t->buckets[b] = 0;
+  if (t->count != 0) {
+    // every element is in the text index, which is small when the table is
+    for (size_t i = 0; i <= t->text_mask; i++)
+      if (t->text_slots[i] != 0) element_release(slot_id(t->text_slots[i]));
+    memset(t->buckets, 0, sizeof t->buckets);
   }
   // a big index is not kept for an array that is refilled small (split per record)
   if (t->text_mask + 1 > 64) {
@@ -572,6 +585,11 @@ void table_clear(assoc_table *t) {
 
 void table_free(assoc_table *t) {
   table_clear(t);
+  if (spare_count < SPARE_TABLES && t->scans == nullptr) {
+    // empty, with small indexes: as good as new
+    spare_tables[spare_count++] = t;
+    return;
+  }
   free(t->text_slots);
   free(t->num_slots);
   free(t);

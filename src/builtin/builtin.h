@@ -2,6 +2,7 @@
 #ifndef YAWK_BUILTIN_BUILTIN_H
 #define YAWK_BUILTIN_BUILTIN_H
 
+#include <cstddef>
 #include <cstdio>
 
 struct node;
@@ -37,6 +38,16 @@ node *do_system(node *args);
 node *do_tolower(node *args);
 node *do_toupper(node *args);
 #define do_sprintf format_values
+
+// The cores of index and substr, for the compiled calls too.  The arguments'
+// string forms are current; nothing is released.
+// The position (from 1, in characters in character mode) of t's first
+// occurrence in s, 0 for none or an empty t; the match stops at a NUL byte of t.
+size_t index_position(node *s, node *t);
+// substr(s, m[, n]) for the numbers m and n (n only when has_length): a new
+// temporary, or null_string_node for an empty piece.  ascii: s is known to
+// hold ASCII bytes only.
+node *substring(node *s, double m, double n, bool has_length, bool ascii);
 
 // match(s, re): sets RSTART and RLENGTH; returns a temporary number, the
 // 1-based position of the match or 0.

@@ -14,12 +14,7 @@
 #include "value/node.h"
 #include "value/value.h"
 
-node *do_index(node *args) {
-  node *s = null_string_node;
-  node *t = null_string_node;
-  fetch_args2(args, &s, &t);
-  string_of(s);
-  string_of(t);
+size_t index_position(node *s, node *t) {
   size_t position = 0;
   size_t tlen = t->string_length;
   if (tlen != 0) {
@@ -36,6 +31,16 @@ node *do_index(node *args) {
     }
   }
   if (position != 0 && char_mode) position = char_count(s->string, position - 1) + 1;
+  return position;
+}
+
+node *do_index(node *args) {
+  node *s = null_string_node;
+  node *t = null_string_node;
+  fetch_args2(args, &s, &t);
+  string_of(s);
+  string_of(t);
+  size_t position = index_position(s, t);
   release_temp(s);
   release_temp(t);
   return temp_number(static_cast<double>(position));
@@ -55,13 +60,47 @@ node *do_length(node *args) {
   return temp_number(static_cast<double>(len));
 }
 
-// The n characters of s from the one at offset start on, all within s; bytes
-// when by_bytes (outside character mode, or an ASCII string).
-static node *piece_of(node *s, size_t start, size_t n, bool by_bytes) {
-  if (by_bytes) return temp_string(s->string + start, n);
-  size_t from = char_skip(s->string, s->string_length, start);
-  size_t len = char_skip(s->string + from, s->string_length - from, n);
+// The byte offset in s[0..n) after its first k characters (bytes when by_bytes); n when it has fewer.
+static size_t skip(const char *s, size_t n, size_t k, bool by_bytes) {
+  if (by_bytes) return k < n ? k : n;
+  return char_skip(s, n, k);
+}
+
+// The characters of s from the one at offset start (start < the byte length) on,
+// count of them at most (all the rest when count is at least the byte length):
+// null_string_node when there is none, as for every empty result.
+static node *piece_of(node *s, double start, double count, bool by_bytes) {
+  size_t bytes = s->string_length;
+  size_t from = skip(s->string, bytes, static_cast<size_t>(start), by_bytes);
+  if (from == bytes) return null_string_node;
+  size_t rest = bytes - from;
+  size_t len = count >= static_cast<double>(rest) ? rest : skip(s->string + from, rest, static_cast<size_t>(count), by_bytes);
   return temp_string(s->string + from, len);
+}
+
+/*
+** Only the characters up to the end of the piece are walked, never the whole
+** string: a string has at most as many characters as bytes, so every bound
+** past the byte length is the end of the string.
+*/
+node *substring(node *s, double mx, double nx, bool has_length, bool ascii) {
+  bool by_bytes = ascii || !char_mode;
+  double bytes = static_cast<double>(s->string_length);
+  if (rules.exact_substr && !std::isnan(mx) && !std::isnan(nx)) {
+    // positions i (from 1) with m <= i < m + n, on the numbers as they are
+    double first = std::ceil(mx);
+    double last = has_length ? std::ceil(mx + nx) - 1 : bytes;
+    if (!(first >= 1)) first = 1;   // also -inf + inf
+    if (!(last <= bytes)) last = bytes;
+    if (!(first <= last)) return null_string_node;
+    return piece_of(s, first - 1, last - first + 1, by_bytes);
+  }
+  double length = has_length ? std::trunc(nx) : bytes;
+  double start = std::trunc(mx) - 1;
+  // a start before the string moves to its first character; the length stays
+  if (!(start >= 0)) start = 0;
+  if (start >= bytes || !(length > 0)) return null_string_node;
+  return piece_of(s, start, length, by_bytes);
 }
 
 node *do_substr(node *args) {
@@ -70,35 +109,11 @@ node *do_substr(node *args) {
   node *n = null_string_node;
   int got = fetch_args3(args, &s, &m, &n);
   string_of(s);
-  size_t chars = char_mode ? char_count(s->string, s->string_length) : s->string_length;
-  bool by_bytes = chars == s->string_length;
-  double total = static_cast<double>(chars);
   double mx = number_of(m);
-  double nx = got == 3 ? number_of(n) : total;
+  double nx = got == 3 ? number_of(n) : 0;
   release_temp(m);
   release_temp(n);
-  if (rules.exact_substr && !std::isnan(mx) && !std::isnan(nx)) {
-    // positions i (from 1) with m <= i < m + n, on the numbers as they are
-    double first = std::ceil(mx);
-    double last = got == 3 ? std::ceil(mx + nx) - 1 : total;
-    if (!(first >= 1)) first = 1;  // also -inf + inf
-    if (!(last <= total)) last = total;
-    node *result = null_string_node;
-    if (first <= last) result = piece_of(s, static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1), by_bytes);
-    release_temp(s);
-    return result;
-  }
-  double length = got == 3 ? std::trunc(nx) : total;
-  double start = std::trunc(mx) - 1;
-  // a start before the string moves to its first byte; the length stays
-  if (!(start >= 0)) start = 0;
-  node *result;
-  if (start >= total || !(length > 0)) {
-    result = null_string_node;
-  } else {
-    if (length > total - start) length = total - start;
-    result = piece_of(s, static_cast<size_t>(start), static_cast<size_t>(length), by_bytes);
-  }
+  node *result = substring(s, mx, nx, got == 3, false);
   release_temp(s);
   return result;
 }
@@ -107,7 +122,7 @@ node *do_substr(node *args) {
 static void split_store(size_t n, const char *text, size_t len, node *array) {
   node *v = new_string(text, len);
   v->flags |= F_STRNUM;
-  replace_value(assoc_lookup(array, temp_number(static_cast<double>(n))), v);
+  replace_value(element_lookup(array, temp_number(static_cast<double>(n))), v);
 }
 
 // an array clear could release the value an expression returned

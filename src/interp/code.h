@@ -61,6 +61,7 @@ struct code {
   bool early : 1;       // both numbers may be taken in operand order
   bool numeric : 1;     // the value is always a temporary plain number
   bool param : 1;       // the variable or array resolved is a parameter (slot)
+  uint8_t facts;        // what a built-in call knows of its arguments
 };
 
 // The records, in blocks that never move.  Records are numbered from 1 in

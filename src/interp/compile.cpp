@@ -406,6 +406,18 @@ static node *element_store_value(const code *c) {
 
 // --- built-in calls ---
 
+// An argument's value, released (if a temporary) when the call is left, also
+// by the exception of a next or exit.
+struct held_arg {
+  node *v;
+  explicit held_arg(node *value) : v(value) {}
+  held_arg(const held_arg &) = delete;
+  held_arg &operator=(const held_arg &) = delete;
+  ~held_arg() { release_temp(v); }
+  // a private copy from now on, before a later argument that could change it
+  void secure() { v = secure_value(v); }
+};
+
 // length(x): an array's element count, else the length of x's string form
 static double length_number(const code *c) {
   check_stack_depth();
@@ -420,6 +432,72 @@ static double length_number(const code *c) {
   return static_cast<double>(len);
 }
 static node *length_value(const code *c) { return temp_number(length_number(c)); }
+
+// length and length(): the record's
+static double record_length_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  node *s = record_text_current ? field_table[0] : *field_slot(0, false);
+  size_t len = string_of(s)->string_length;
+  if (char_mode) len = char_count(s->string, len);
+  release_temp(s);
+  return static_cast<double>(len);
+}
+static node *record_length_value(const code *c) { return temp_number(record_length_number(c)); }
+
+// index(s, t): c->a s, c->b t; hold: s is copied before t is evaluated
+static double index_number(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  held_arg s(c->a->value(c->a));
+  if (c->hold) s.secure();
+  held_arg t(c->b->value(c->b));
+  string_of(s.v);
+  string_of(t.v);
+  return static_cast<double>(index_position(s.v, t.v));
+}
+static node *index_value(const code *c) { return temp_number(index_number(c)); }
+
+// what a compiled substr knows of its arguments (kept in its facts)
+enum : size_t {
+  SUBSTR_HOLD_S2 = 1,   // the string is copied before the start is evaluated
+  SUBSTR_HOLD_S3 = 2,   // ... before the length is evaluated
+  SUBSTR_HOLD_M3 = 4,   // the start's value is copied before the length is evaluated
+  SUBSTR_EARLY_M = 8,   // the start's number may be taken before the length is evaluated
+  SUBSTR_ASCII = 16,    // the string is a constant of ASCII bytes
+};
+
+// substr(s, m[, n]): c->a s, c->b m, items[0] n when given.  The arguments are
+// evaluated in order, each copied before a later one that could change it;
+// then the string form of s is taken, then the numbers (where a number taken
+// early cannot be told apart, through the number entries).
+static node *substr_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  size_t f = c->facts;
+  const code *sc = c->a, *mc = c->b, *nc = c->n_items != 0 ? c->items[0] : nullptr;
+  held_arg s(sc->value(sc));
+  if (f & SUBSTR_HOLD_S2) s.secure();
+  double mx, nx = 0;
+  if (f & SUBSTR_EARLY_M) {
+    mx = mc->number(mc);
+    if (nc != nullptr) {
+      if (f & SUBSTR_HOLD_S3) s.secure();
+      nx = nc->number(nc);
+    }
+    string_of(s.v);
+  } else {
+    held_arg m(mc->value(mc));
+    if (nc != nullptr) {
+      if (f & SUBSTR_HOLD_S3) s.secure();
+      if (f & SUBSTR_HOLD_M3) m.secure();
+      nx = nc->number(nc);
+    }
+    string_of(s.v);
+    mx = number_of(m.v);
+  }
+  return substring(s.v, mx, nx, nc != nullptr, (f & SUBSTR_ASCII) != 0);
+}
 
 // --- stores into a variable or parameter ---
 
@@ -463,6 +541,35 @@ static node *store_constant_value(const code *c) {
   return *slot;
 }
 
+// `s = s x ...` and `a[k] = a[k] x ...` (see append_shape): items the terms
+// after the first; a the target element's record (ELEMENT), else bn or bslot
+// (with param set) the variable or parameter.  The terms are appended to the target's own
+// value when it may grow, else the tree's plain store runs.
+template <bool ELEMENT>
+static node *append_store_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  node **slot;
+  if constexpr (ELEMENT) {
+    node *owner = c->tree->left->left;
+    if (owner->kind != N_param && owner->kind != N_array_variable) return plain_store(c->tree);
+    slot = element_slot(c->a);
+  } else {
+    node *holder = c->param ? frame_holder(c->bslot) : c->bn;
+    if (holder->kind != N_variable) return plain_store(c->tree);
+    slot = &holder->held_value;
+  }
+  node *v = *slot;
+  if (!ready_to_grow(v)) return plain_store(c->tree);
+  for (uint32_t i = 0; i < c->n_items; i++) {
+    const code *term = c->items[i];
+    append_text(v, term->value(term));
+  }
+  end_append(v);
+  return v;
+}
+
+// (inlined: its callers are the hot path of every counting loop)
 template <bool ELEMENT>
 [[gnu::always_inline]] static inline node *update(const code *c, bool want_old) {
   node **slot = target_slot<ELEMENT>(c);
@@ -635,6 +742,7 @@ static code *new_code(node *t) {
   c->a = c->b = nullptr;
   c->op = t != nullptr ? t->kind : 0;
   c->hold = c->early = c->numeric = c->param = false;
+  c->facts = 0;
   return c;
 }
 
@@ -749,9 +857,26 @@ static bool fresh(const node *t) {
     case N_user_call:
     case N_post_inc:
     case N_post_dec: return true;
+    case N_builtin_call: return t->routine == do_length || t->routine == do_index;
     case N_value: return (t->flags & F_NUMBER) != 0;
     default: return false;
   }
+}
+
+// the number of expressions in an argument list, each present
+static size_t argument_count(const node *list) {
+  size_t n = 0;
+  for (; list != nullptr; list = list->right, n++)
+    if (list->kind != N_expr_chain || list->left == nullptr) return 0;
+  return n;
+}
+
+// a string constant of ASCII bytes only (its string form is itself)
+static bool ascii_constant(const node *t) {
+  if (t->kind != N_value || (t->flags & (F_NUMBER | F_STRING)) != F_STRING) return false;
+  for (size_t i = 0; i < t->string_length; i++)
+    if (static_cast<unsigned char>(t->string[i]) >= 0x80) return false;
+  return true;
 }
 
 static const code *leaf(node *t) {
@@ -1073,6 +1198,28 @@ static const code *expr(node *t, int depth) {
     c->value = truth_value;
     c->number = truth_number;
     c->numeric = true;
+  } else if (k == N_store && (store_target(t->left) || element_target(t->left)) && append_shape(t) != nullptr) {
+    c = new_code(t);
+    const node *first = append_shape(t);
+    expr(t->right, depth + 1);  // the whole chain, for the plain store
+    std::vector<node *> terms;
+    for (node *chain = t->right; chain != first; chain = chain->left) terms.push_back(chain->right);
+    std::vector<const code *> items;
+    for (size_t i = terms.size(); i-- > 0;) items.push_back(expr(terms[i], depth + 1));
+    set_items(c, items);
+    if (t->left->kind == N_element_ref) {
+      c->a = element_target_code(t->left, depth + 1);
+      c->value = append_store_value<true>;
+    } else {
+      // (the item list takes the word of the resolved target)
+      if (t->left->kind == N_param) {
+        c->bslot = t->left->param_slot;
+        c->param = true;
+      } else {
+        c->bn = t->left;
+      }
+      c->value = append_store_value<false>;
+    }
   } else if (k == N_store && element_target(t->left) && t->right->kind != N_concatenate) {
     // (a concatenation may append to the element in place: the tree decides)
     c = new_code(t);
@@ -1124,6 +1271,36 @@ static const code *expr(node *t, int depth) {
     c->value = length_value;
     c->number = length_number;
     c->numeric = true;
+  } else if (k == N_builtin_call && t->routine == do_length && t->args == nullptr) {
+    c = new_code(t);
+    c->value = record_length_value;
+    c->number = record_length_number;
+    c->numeric = true;
+  } else if (k == N_builtin_call && t->routine == do_index && argument_count(t->args) == 2) {
+    node *s = t->args->left, *x = t->args->right->left;
+    c = new_code(t);
+    c->a = expr(s, depth + 1);
+    c->b = expr(x, depth + 1);
+    c->hold = s->kind != N_value && !reads_only(x);
+    c->value = index_value;
+    c->number = index_number;
+    c->numeric = true;
+  } else if (k == N_builtin_call && t->routine == do_substr &&
+             (argument_count(t->args) == 2 || argument_count(t->args) == 3)) {
+    node *s = t->args->left, *m = t->args->right->left;
+    node *n = t->args->right->right != nullptr ? t->args->right->right->left : nullptr;
+    c = new_code(t);
+    c->a = expr(s, depth + 1);
+    c->b = expr(m, depth + 1);
+    if (n != nullptr) set_items(c, {expr(n, depth + 1)});
+    size_t f = 0;
+    if (s->kind != N_value && !reads_only(m)) f |= SUBSTR_HOLD_S2;
+    if (n != nullptr && s->kind != N_value && !reads_only(n)) f |= SUBSTR_HOLD_S3;
+    if (n != nullptr && m->kind != N_value && !reads_only(n)) f |= SUBSTR_HOLD_M3;
+    if (n == nullptr || fresh(m) || inert(n, 0)) f |= SUBSTR_EARLY_M;
+    if (ascii_constant(s)) f |= SUBSTR_ASCII;
+    c->facts = static_cast<uint8_t>(f);
+    c->value = substr_value;
   } else if (k == N_user_call) {
     node *def = find_symbol(t->right->string);
     if (def == nullptr || def->kind != N_function_def) return fallback(t, depth);

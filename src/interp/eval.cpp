@@ -292,7 +292,7 @@ static bool leaves_target_alone(const node *t, const node *target, int depth) {
   }
 }
 
-static void append_text(node *v, node *piece) {
+void append_text(node *v, node *piece) {
   string_of(piece);
   size_t n = v->string_length + piece->string_length;
   if (text_room(v->string) < n + 1) {
@@ -341,57 +341,75 @@ static bool same_tree(const node *a, const node *b, int depth) {
 ** `s = s x y` and `a[k] = a[k] x`, the usual ways of collecting text, append to
 ** the target's own value when nothing else holds it, so a loop that builds a
 ** long string stays linear.  Taken only when the other terms cannot store into
-** anything nor reach the target (they may read freely); otherwise null and
-** the plain store runs.
+** anything nor reach the target (they may read freely); otherwise the plain
+** store runs.  What the tree alone decides is append_shape's; whether the
+** variable is still a scalar (or the array an array) and whether its value
+** is its own is decided at each store.
 */
-static node *append_in_place(node *t) {
+const node *append_shape(const node *t) {
+  if (t->kind != N_store) return nullptr;
   node *target = t->left, *chain = t->right;
   if (chain->kind != N_concatenate) return nullptr;
   // what the other terms must leave alone: the variable, or the whole array
   node *owner;
-  if (target->kind == N_variable) {
+  if (target->kind == N_variable || target->kind == N_array_variable) {
     if (is_special_var(target)) return nullptr;
     owner = target;
   } else if (target->kind == N_param) {
     owner = target;
   } else if (target->kind == N_element_ref) {
     owner = target->left;
-    if (owner->kind != N_param && owner->kind != N_array_variable) return nullptr;
+    if (owner->kind != N_param && owner->kind != N_array_variable && owner->kind != N_variable) return nullptr;
     if (!leaves_target_alone(target->right, owner, 0)) return nullptr;
   } else {
     return nullptr;
   }
-  node *first = chain;
+  const node *first = chain;
   for (int terms = 0; first->kind == N_concatenate; first = first->left) {
-    if (++terms > 32 || !leaves_target_alone(first->right, owner, 0)) return nullptr;
+    if (++terms > APPEND_TERMS_MAX || !leaves_target_alone(first->right, owner, 0)) return nullptr;
   }
-  node **slot;
   if (target->kind == N_element_ref) {
     if (first->kind != N_element_ref || !names_target(first->left, owner) ||
         !same_tree(first->right, target->right, 0))
       return nullptr;
+  } else if (!names_target(first, target)) {
+    return nullptr;
+  }
+  return first;
+}
+
+bool ready_to_grow(node *v) {
+  if (v == null_string_node || !(v->flags & F_OWNED) || (v->flags & (F_TEMPORARY | F_PERMANENT)) ||
+      !(v->flags & F_STRING) || text_shared(v->string))
+    return false;
+  string_of(v);
+  return v->string != nullptr;
+}
+
+static node *append_in_place(node *t) {
+  const node *first = append_shape(t);
+  if (first == nullptr) return nullptr;
+  node *target = t->left;
+  node **slot;
+  if (target->kind == N_element_ref) {
+    node *owner = target->left;
+    if (owner->kind != N_param && owner->kind != N_array_variable) return nullptr;
     set_position(t);
     slot = assoc_lookup(owner, concat_exp(target->right));
   } else {
-    if (!names_target(first, target)) return nullptr;
     node *holder = target->kind == N_param ? param_holder(target) : target;
     if (holder->kind != N_variable) return nullptr;
     set_position(t);
     slot = &holder->held_value;
   }
   node *v = *slot;
-  if (v == null_string_node || !(v->flags & F_OWNED) || (v->flags & (F_TEMPORARY | F_PERMANENT)) ||
-      !(v->flags & F_STRING) || text_shared(v->string))
-    return nullptr;
-  string_of(v);
-  if (v->string == nullptr) return nullptr;
-  append_terms(v, chain, first);
-  v->flags = (v->flags & ~(F_NUMBER | F_CLASS)) | F_STRING;
+  if (!ready_to_grow(v)) return nullptr;
+  append_terms(v, t->right, first);
+  end_append(v);
   return v;
 }
 
-static node *assign(node *t) {
-  if (node *appended = append_in_place(t)) return appended;
+node *plain_store(node *t) {
   // the value is held before the target is resolved: resolving may evaluate
   // subscripts that change the variable the value came from
   owned_claim v(dupnode(operand_value(t->right)));
@@ -401,6 +419,11 @@ static node *assign(node *t) {
   replace_value(slot, v.hand_on());
   if (target_field == 0) resplit_record();
   return *slot;
+}
+
+static node *assign(node *t) {
+  if (node *appended = append_in_place(t)) return appended;
+  return plain_store(t);
 }
 
 static node *update(node *t, bool want_old = true) {

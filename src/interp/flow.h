@@ -134,6 +134,24 @@ bool comparison_holds(int kind, int c);
 node *concatenate(node *l, node *r);
 // true when t names the variable or parameter target
 bool names_target(const node *t, const node *target);
+// Growing a store's target in place, for `s = s x ...` and `a[k] = a[k] x ...`.
+// append_shape: for the store t, the first term of its concatenation (the
+// target itself) when the other terms, at most APPEND_TERMS_MAX of them, can
+// neither store into anything nor reach the target's variable or array;
+// else null.  The tree alone decides it; the kinds of the variable and the
+// array are still to be checked at each store.
+constexpr int APPEND_TERMS_MAX = 32;
+const node *append_shape(const node *t);
+// True when v, the value in the target's slot, is the slot's alone and may
+// grow: its string form is then current.
+bool ready_to_grow(node *v);
+// piece's string form appended to v's string (amortized growth); piece is released.
+void append_text(node *v, node *piece);
+// v, grown, is a plain string from now on.
+inline void end_append(node *v) { v->flags = (v->flags & ~(F_NUMBER | F_CLASS)) | F_STRING; }
+// The store t (an N_store) without the in-place append: the right side's value
+// held, the target resolved, the value stored; returns the target's value.
+node *plain_store(node *t);
 // A private temporary copy of v for a function's caller.
 node *returned_value(node *v);
 // The entries of a compiled call c of a user function: c->an the

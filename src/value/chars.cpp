@@ -130,8 +130,10 @@ size_t char_skip(const char *s, size_t n, size_t k) {
   const char *p = s;
   while (k > 0 && p < end) {
     if (static_cast<unsigned char>(*p) < 0x80) {
-      size_t run = ascii_run(p, static_cast<size_t>(end - p));
-      if (run >= k) return static_cast<size_t>(p - s) + k;
+      // no further than the k-th character: a short piece of a long text stays cheap
+      size_t room = static_cast<size_t>(end - p);
+      size_t run = ascii_run(p, room < k ? room : k);
+      if (run == k) return static_cast<size_t>(p - s) + k;
       p += run;
       k -= run;
       continue;

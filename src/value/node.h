@@ -188,8 +188,8 @@ constexpr uint8_t CONV_STAMP_EXACT = 0xfe;
 // the permanent value: number 0 and the empty string
 extern node *null_string_node;
 
-// Take a node from the pool with the kind set and flags exactly F_OWNED.  No
-// other slot is cleared.
+// Take a node from the pool with the kind set, flags exactly F_OWNED and no
+// code record (code_index 0).  No other slot is cleared.
 node *newnode(int kind);
 
 // Return a node to the pool (first in, first out).  Its string is already released.

@@ -37,6 +37,7 @@ node *newnode(int kind) {
   pool_head = n->left;
   if (pool_head == nullptr) pool_tail = nullptr;
   n->kind = static_cast<uint16_t>(kind);
+  n->code_index = 0;  // a node given back keeps no claim on the record of what it was
   n->flags = F_OWNED;
   n->conv_stamp = CONV_STAMP_UNKNOWN;
   return n;

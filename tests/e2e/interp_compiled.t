@@ -182,3 +182,84 @@ stdout: <<END
 3.14159 4.14159 zbc zbc
 3.14159 4.14159 zbc zbc
 END
+
+=== substr rounds, truncates and clamps by each dialect's rules; an empty piece is the uninitialized value
+sh: p='BEGIN { s = "hello"; m = "2x"; print substr(s, 1.5, 2.5) "|" substr(s, -1, 3) "|" substr(s, 0) "|" substr(s, 2, -1) "|" substr(s, m) "|" substr(s, 2, 1e300) "|" substr(s, -1e300, 1e300) "|" substr(s, 1e300) "|" substr(s, log(-1)) "|" substr(s, 2, log(-1)) "|" substr(12345, 2, 3) "|" substr(s, 5, 1) "|" substr(s, 6) "|" (substr(s, 6) == 0) (substr(s, 2, 0) == 0) (substr(s, 1, 1) == 0) }'; "$YAWK" "$p"; "$AWK" "$p"; "$YAWK" --posix "$p"
+stdout: <<END
+he|hel|hello||ello|ello|hello||hello||234|o||110
+he|hel|hello||ello|ello|hello||hello||234|o||110
+el|h|hello||ello|ello|||hello||234|o||110
+END
+
+=== substr, index and length of a variable count characters past a long ASCII stretch, in character mode only
+sh: p='BEGIN { s = "abcdefghijklmnopqrstuvwxyz\303\251\342\202\254\360\237\230\200"; print substr(s, 26, 3) "|" substr(s, 27) "|" substr(s, 29, 5) "|" substr(s, 30) "|" (substr(s, 30) == 0) "|" length(s) "|" index(s, "\342\202\254") "|" substr("\303\251\342\202\254x", 2, 1) "|" substr(s, 0.5, 2.5) "|" substr(s, 28, 1e300) }'; LC_ALL=C.UTF-8 "$YAWK" --posix "$p"; LC_ALL=C.UTF-8 "$YAWK" "$p" | od -An -c -w200 | tr -s ' '
+stdout: <<END
+zé€|é€😀|😀||1|29|28|€|ab|€😀
+ z 303 251 | 303 251 342 202 254 360 237 230 200 | 342 202 254 360 237 | 202 254 360 237 230 200 | 0 | 3 5 | 2 9 | 251 | a b | 251 342 202 254 360 237 230 200 \n
+END
+
+=== substr, index and length keep NUL bytes; index compares up to a NUL of its target
+sh: printf 'xa\0b\0c\n' | "$YAWK" '{ t = "a" sprintf("%c", 0) "c"; print substr($0, 2, 3), index($0, "b"), index($0, t), length($0), length }' | od -An -c
+stdout: "   a  \\0   b       4       2       6       6  \\n\n"
+
+=== arguments of substr and index: a string is copied before a later argument changes it, a start converted only when substr takes it
+args: yawk 'BEGIN { x = "abcdef"; print substr(x, (x = "12345") ? 2 : 0, 3); y = "abcdef"; print substr(y, 2, (y = "XY") ? 2 : 0), y; z = "abc"; print substr("hello", z, (z == 0) + 2); w = 3; print substr("hello", w, w++), w; k = "abcdef"; print index(k, (k = "zzc") ? "c" : ""), k; c = "abc"; print index("xxabc", c (c == 0)), index(c, c = "b") }'
+stdout: <<END
+bcd
+bc XY
+he
+llo 4
+3 zzc
+0 2
+END
+
+=== length of an array argument and of the record, with and without parentheses
+args: yawk 'function f(a) { return length(a) } BEGIN { b[1]; b[2]; print length(b), f(b) } { $3 = "xyz"; print length, length(), length($0) }'
+stdin: <<END
+a b c d
+END
+stdout: <<END
+2 2
+9 9 9
+END
+
+=== s = s x appends to a value of the target's own, and only then: read, shared, a number, a parameter, an element
+sh: p='function f(p, n) { while (n--) p = p n; return p } function g() { s = "Q"; return "r" } BEGIN { s = "a"; for (i = 0; i < 3; i++) s = s "-" s; print s; t = 5; t = t "x"; print t; u = 0.123456; CONVFMT = OFMT = "%.2g"; u = u "|"; print u; v = 1/3; w = v ""; CONVFMT = OFMT = "%.3g"; v = v "|"; print v, w; p = "ab"; q = p; p = p "c"; print p, q; s = "x"; print f(s, 3), s; s = "a"; s = s g(); print s; a["k"] = "1"; for (i = 0; i < 3; i++) a["k"] = a["k"] i; print a["k"]; k = 2; b[k] = b[k] "x" k; b[k] = b[k] "y"; print b[2]; n = 7; n = n; n = n "z"; print n }'; "$YAWK" "$p"; "$YAWK" --posix "$p"
+stdout: <<END
+a-a-a-a-a-a-a-a
+5x
+0.12|
+0.33| 0.33
+abc ab
+x210 x
+ar
+1012
+x2y
+7z
+a-a-a-a-a-a-a-a
+5x
+0.12|
+0.333| 0.33
+abc ab
+x210 x
+ar
+1012
+x2y
+7z
+END
+
+=== appending keeps NUL bytes; fields, the record and special variables append through the plain store
+sh: "$YAWK" 'BEGIN { z = sprintf("%c", 0); s = "a"; s = s z "b"; s = s z; for (i = 0; i < 3; i++) s = s i z; print s }' | od -An -c; printf 'a b\n' | "$YAWK" 'BEGIN { OFS = "-"; OFS = OFS "+" } { $1 = $1 "x"; $0 = $0 " y"; print; print NF }'
+stdout: <<END
+   a  \0   b  \0   0  \0   1  \0   2  \0  \n
+ax-+b y
+2
+END
+
+=== a constant alone as a statement is evaluated and thrown away, whatever its place among the records
+args: yawk 'BEGIN { "a" } BEGIN { 1; "b" "c"; print "done" } function f() { "x" } END { f(); if (1) "y"; print NR }'
+stdin: "l1\nl2\n"
+stdout: <<END
+done
+2
+END

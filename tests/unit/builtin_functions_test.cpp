@@ -11,6 +11,7 @@
 #include "builtin/builtin.h"
 #include "builtin/random.h"
 #include "main/globals.h"
+#include "value/chars.h"
 #include "value/node.h"
 #include "value/value.h"
 
@@ -68,6 +69,61 @@ TEST_F(FunctionTest, Substr) {
   for (auto &c : cases) EXPECT_EQ(text_of(do_substr(arg_list(c.args))), c.expected);
   // an empty result is the shared empty string, not a temporary
   EXPECT_EQ(do_substr(arg_list({"hello", 9})), null_string_node);
+}
+
+// substr's pieces against positions counted one character at a time: in
+// character mode and not, by both rule sets, ASCII, multibyte and invalid text
+TEST_F(FunctionTest, SubstringMatchesCharacterPositions) {
+  const std::string texts[] = {"", "hello", std::string("a\0b", 3), "abcdefghijklmnopqrst\xc3\xa9\xe2\x82\xacz",
+                               "\xf0\x9f\x98\x80x\xff\xc3y"};
+  const double starts[] = {-1e300, -2, -0.5, 0, 0.5, 1, 1.5, 2, 2.9, 3, 20, 21, 22.2, 23, 24, 25, 1e300, NAN};
+  const double lengths[] = {-1, 0, 0.4, 0.6, 1, 1.5, 2, 3.7, 21, 1e300, NAN};
+  bool saved_mode = char_mode;
+  for (bool chars : {false, true})
+    for (bool exact : {false, true})
+      for (const std::string &t : texts) {
+        char_mode = chars;
+        rules.exact_substr = exact;
+        std::vector<std::string> pieces;  // the characters
+        for (size_t i = 0; i < t.size();) {
+          size_t n = chars ? char_size(t.data() + i, t.data() + t.size()) : 1;
+          pieces.push_back(t.substr(i, n));
+          i += n;
+        }
+        double total = static_cast<double>(pieces.size());
+        bool ascii = true;
+        for (unsigned char b : t) ascii = ascii && b < 0x80;
+        node *s = new_string(t.data(), t.size());
+        for (double m : starts)
+          for (int with_length = 0; with_length < 2; with_length++)
+            for (double n : lengths) {
+              if (!with_length && n != lengths[0]) continue;
+              std::string want;
+              for (double i = 1; i <= total; i++) {
+                bool in;
+                if (exact && !std::isnan(m) && !(with_length && std::isnan(n))) {
+                  in = m <= i && (!with_length || i < m + n);
+                } else {
+                  // from the truncated start (the first character at the latest) on
+                  double first = std::trunc(m) >= 1 ? std::trunc(m) : 1;
+                  in = i >= first && (!with_length || i < first + std::trunc(n));
+                }
+                if (in) want += pieces[static_cast<size_t>(i - 1)];
+              }
+              for (bool known : {false, true}) {
+                if (known && !ascii) continue;
+                node *got = substring(s, m, n, with_length, known);
+                SCOPED_TRACE(testing::Message() << "chars " << chars << " exact " << exact << " text " << t.size()
+                                                << " m " << m << " n " << n << " with " << with_length);
+                if (want.empty()) {
+                  EXPECT_EQ(got, null_string_node);
+                }
+                EXPECT_EQ(text_of(got), want);
+              }
+            }
+        drop_ref(s);
+      }
+  char_mode = saved_mode;
 }
 
 TEST_F(FunctionTest, CaseConversionTouchesAsciiLettersOnly) {
