@@ -418,6 +418,14 @@ struct held_arg {
   void secure() { v = secure_value(v); }
 };
 
+// the length of v's string form, in characters in character mode; v is released
+static double string_length(node *v) {
+  size_t len = string_of(v)->string_length;
+  if (char_mode) len = char_count(v->string, len);
+  release_temp(v);
+  return static_cast<double>(len);
+}
+
 // length(x): an array's element count, else the length of x's string form
 static double length_number(const code *c) {
   check_stack_depth();
@@ -425,11 +433,7 @@ static double length_number(const code *c) {
   node *arg = c->tree->args->left;
   if (arg->kind == N_param) arg = param_holder(arg);
   if (arg->kind == N_array_variable) return static_cast<double>(array_length(arg));
-  node *s = c->a->value(c->a);
-  size_t len = string_of(s)->string_length;
-  if (char_mode) len = char_count(s->string, len);
-  release_temp(s);
-  return static_cast<double>(len);
+  return string_length(c->a->value(c->a));
 }
 static node *length_value(const code *c) { return temp_number(length_number(c)); }
 
@@ -437,11 +441,7 @@ static node *length_value(const code *c) { return temp_number(length_number(c));
 static double record_length_number(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  node *s = record_text_current ? field_table[0] : *field_slot(0, false);
-  size_t len = string_of(s)->string_length;
-  if (char_mode) len = char_count(s->string, len);
-  release_temp(s);
-  return static_cast<double>(len);
+  return string_length(record_text_current ? field_table[0] : *field_slot(0, false));
 }
 static node *record_length_value(const code *c) { return temp_number(record_length_number(c)); }
 
