@@ -1,5 +1,6 @@
 // The translator of syntax trees into code records, and the entries of the records it makes.
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -241,7 +242,9 @@ static int compare_number_truth(const code *c) {
   // (where strings from input and string constants compare by class, only a
   // number or the uninitialized value is known to compare as a number)
   bool numeric = number_current(l) && (!rules.strnums || (l->flags & (F_NUMVAL | F_UNINIT)));
-  if (numeric && !same_value(l, c->sym)) {
+  // (one value with the constant, which only sharing its text can make, is
+  // equal to it: a finite constant's own number says so already)
+  if (numeric && (std::isfinite(c->kb) || !same_value(l, c->sym))) {
     double x = l->number - c->kb;
     d = x == 0 ? 0 : x > 0 ? 1 : -1;
   } else {
