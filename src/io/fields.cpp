@@ -114,11 +114,7 @@ void init_fields() {
 
 // The separator for the record just read.  The FS value seen last is held
 // (a copy sharing its text), so while FS still has that very text it is unchanged.
-static void capture_fs() {
-  node *v = FS_var->held_value;
-  // with RS = "", a newline separates fields whatever FS is, where the dialect says so
-  bool paragraph = rules.paragraph_newline_fs && string_of(RS_var->held_value)->string_length == 0;
-  if (fs_held != nullptr && same_value(v, fs_held) && paragraph == fs_paragraph) return;
+[[gnu::noinline]] static void capture_new_fs(node *v, bool paragraph) {
   fs_paragraph = paragraph;
   const char *fs = current_fs_chars();
   std::string with_newline;
@@ -149,6 +145,15 @@ static void capture_fs() {
   }
   memcpy(record_fs_copy, fs, n);
   record_fs = record_fs_copy;
+}
+
+// (per record: the test that nothing changed is made inline)
+static inline void capture_fs() {
+  node *v = FS_var->held_value;
+  // with RS = "", a newline separates fields whatever FS is, where the dialect says so
+  bool paragraph = rules.paragraph_newline_fs && string_of(RS_var->held_value)->string_length == 0;
+  if (fs_held != nullptr && same_value(v, fs_held) && paragraph == fs_paragraph) return;
+  capture_new_fs(v, paragraph);
 }
 
 // A field value with a text block only it holds.

@@ -171,11 +171,7 @@ double string_to_number(const char *s, size_t len) {
   return strtod(big.c_str(), nullptr);
 }
 
-bool number_known_by_sharer(node *n) {
-  if (!(n->flags & F_STRING) || !has_own_text(n) || !header_of(n->string)->number_known) return false;
-  to_number(n);
-  return true;
-}
+void take_sharers_number(node *n) { to_number(n); }
 
 double to_number(node *n) {
   n->number = (n->flags & F_STRING) ? string_to_number(n->string, n->string_length) : 0;

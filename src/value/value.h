@@ -63,8 +63,14 @@ void store_number(node **slot, double x);
 // sharing n's text has converted it (n then takes the number and F_NUMBER).
 // Whether a string has been converted decides how it compares, so every
 // test of a value's F_NUMBER goes through here.
-bool number_known_by_sharer(node *n);
-inline bool number_current(node *n) { return (n->flags & F_NUMBER) || number_known_by_sharer(n); }
+void take_sharers_number(node *n);
+inline bool number_current(node *n) {
+  if (n->flags & F_NUMBER) return true;
+  if (!(n->flags & F_STRING) || !has_own_text(n) || !header_of(n->string)->number_known) [[likely]]
+    return false;
+  take_sharers_number(n);
+  return true;
+}
 
 // True when a and b are one value: the same node, or copies sharing one
 // text (made from one value, and neither changed since).  Such values
