@@ -297,6 +297,32 @@ static element *newer_found(assoc_table *t, unsigned b, element *by_text, elemen
   return newer_of(t, b, by_text, by_number);
 }
 
+// The numeric case's walk over the elements with the bytes text[0..len) (the
+// probe sequence of hash h): by_number gets one kept as a whole number equal
+// to key, by_text the newest kept as text or by the very value s.  With
+// DIGITS the text is key's plain digits, so a whole number kept with the
+// same bytes is key itself.  The miss is remembered.
+template <bool DIGITS>
+static inline void probe_numeric(assoc_table *t, node *s, const char *text, size_t len, uint64_t h,
+                                 double key, element *&by_text, element *&by_number) {
+  uint32_t h32 = static_cast<uint32_t>(h);
+  size_t mask = t->text_mask;
+  const uint64_t *slots = t->text_slots;
+  bool finite = DIGITS || std::isfinite(key);
+  size_t i = h & mask;
+  for (; slots[i] != 0; i = (i + 1) & mask) {
+    if (slot_hash(slots[i]) != h32) continue;
+    element *e = element_at(slot_id(slots[i]));
+    if (!same_text(e, text, len)) continue;
+    if (e->key_kind == KEY_INTEGER) {
+      if (DIGITS || (finite && integer_key(e) == key)) by_number = e;
+    } else if (e->key_kind == KEY_TEXT || same_value(e->extra->subscript, s)) {
+      keep_newer(t, by_text, e);
+    }
+  }
+  remember_miss(t, h, i);
+}
+
 element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
   uint32_t h32 = static_cast<uint32_t>(h);
   const char *text = s->string;
@@ -319,18 +345,7 @@ element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
   double key = number_key(s);
   bool finite = std::isfinite(key);
   element *by_text = nullptr, *by_number = nullptr;
-  size_t i = h & mask;
-  for (; slots[i] != 0; i = (i + 1) & mask) {
-    if (slot_hash(slots[i]) != h32) continue;
-    element *e = element_at(slot_id(slots[i]));
-    if (!same_text(e, text, len)) continue;
-    if (e->key_kind == KEY_INTEGER) {
-      if (finite && integer_key(e) == key) by_number = e;
-    } else if (e->key_kind == KEY_TEXT || same_value(e->extra->subscript, s)) {
-      keep_newer(t, by_text, e);
-    }
-  }
-  remember_miss(t, h, i);
+  probe_numeric<false>(t, s, text, len, h, key, by_text, by_number);
   if (finite && by_number == nullptr) {
     char digits[12];
     size_t n = integer_digits(key, digits);
@@ -357,21 +372,8 @@ element *table_find_integer(assoc_table *t, node *s, const char *text, size_t le
   // table_find's numeric case, knowing that the number is v and the text its
   // plain digits: an element with the same bytes kept as KEY_INTEGER has that
   // very number, and there are no other digits to look for
-  uint32_t h32 = static_cast<uint32_t>(h);
-  size_t mask = t->text_mask;
-  const uint64_t *slots = t->text_slots;
   element *by_text = nullptr, *by_number = nullptr;
-  size_t i = h & mask;
-  for (; slots[i] != 0; i = (i + 1) & mask) {
-    if (slot_hash(slots[i]) != h32) continue;
-    element *e = element_at(slot_id(slots[i]));
-    if (!same_text(e, text, len)) continue;
-    if (e->key_kind == KEY_INTEGER)
-      by_number = e;
-    else if (e->key_kind == KEY_TEXT || same_value(e->extra->subscript, s))
-      keep_newer(t, by_text, e);
-  }
-  remember_miss(t, h, i);
+  probe_numeric<true>(t, s, text, len, h, v, by_text, by_number);
   if (by_number == nullptr) by_number = find_in_number_index(t, v, b);
   return newer_found(t, b, by_text, by_number);
 }

@@ -29,11 +29,7 @@ node *temp_number(double x) {
 }
 
 // copy s[0..len) into a text block; the copied text names the failure
-static char *copy_text(const char *s, size_t len) {
-  if (len < (size_t(1) << 30)) return text_copy(s, len, "new_string");
-  std::string what(s, 64);
-  return text_copy(s, len, what.c_str());
-}
+static char *copy_text(const char *s, size_t len) { return text_copy(s, len, nullptr); }
 
 node *new_string(const char *s, size_t len) {
   node *n = newnode(N_value);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <string>
 
 #include "value/diag.h"
 
@@ -12,18 +13,28 @@ static char *block_text(void *block) {
   return reinterpret_cast<char *>(h + 1);
 }
 
-char *text_alloc(size_t room, const char *what) {
-  if (room > SIZE_MAX - sizeof(text_header)) alloc_or_die(SIZE_MAX / 2, what);
-  void *block = malloc(sizeof(text_header) + room);
-  if (block == nullptr) alloc_or_die(SIZE_MAX / 2, what);
+// a new unshared block, or null when memory is out
+static char *try_alloc(size_t room) {
+  void *block = room <= SIZE_MAX - sizeof(text_header) ? malloc(sizeof(text_header) + room) : nullptr;
+  if (block == nullptr) return nullptr;
   text_header *h = static_cast<text_header *>(block);
   h->refs = 1;
   h->number_known = 0;
   return block_text(block);
 }
 
+char *text_alloc(size_t room, const char *what) {
+  char *t = try_alloc(room);
+  if (t == nullptr) alloc_or_die(SIZE_MAX / 2, what);
+  return t;
+}
+
 char *text_copy(const char *s, size_t len, const char *what) {
-  char *t = text_alloc(len + 1, what);
+  char *t = try_alloc(len + 1);
+  if (t == nullptr) {
+    std::string text(s, len < 64 ? len : 64);  // (only made when it is needed)
+    alloc_or_die(SIZE_MAX / 2, what != nullptr ? what : text.c_str());
+  }
   if (len != 0) memcpy(t, s, len);
   t[len] = '\0';
   return t;

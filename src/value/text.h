@@ -33,7 +33,8 @@ inline text_header *header_of(const char *t) {
 // Out of memory is fatal, naming what.
 char *text_alloc(size_t room, const char *what);
 
-// A new unshared block holding s[0..len) and a NUL.
+// A new unshared block holding s[0..len) and a NUL.  Out of memory is fatal,
+// naming what, or the start of the text itself when what is null.
 char *text_copy(const char *s, size_t len, const char *what);
 
 // An unshared block t grown or shrunk to at least room bytes, for new bytes:
