@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "array/table.h"
@@ -22,11 +23,11 @@
 **     one: a second would have been found instead of made);
 **   - the newest element with the same bytes that is compared by bytes: any
 **     element when the subscript looked for is not numeric, else one that is
-**     not numeric itself (or keeps the very same value node).
+**     not numeric itself (or keeps a copy of the very same value).
 ** The text index holds every element.  A numeric element whose subscript is
 ** the plain digits of a whole number (KEY_INTEGER, by far the most common) is
 ** found by number through the text index under those digits; any other
-** numeric element (KEY_OTHER) keeps its subscript node and sits in the number
+** numeric element (KEY_OTHER) keeps a copy of its subscript value and sits in the number
 ** index.
 */
 
@@ -181,8 +182,8 @@ assoc_table *table_of(node *array) {
 // the subscript bytes an element keeps
 static const char *key_bytes(const element *e, size_t *len) {
   if (e->key_kind == KEY_OTHER) {
-    *len = e->extra->subscript->string_length;
-    return e->extra->subscript->string;
+    *len = e->extra->subscript.string_length;
+    return e->extra->subscript.string;
   }
   if (e->long_key) {
     memcpy(len, e->long_bytes, sizeof *len);
@@ -316,7 +317,7 @@ static inline void probe_numeric(assoc_table *t, node *s, const char *text, size
     if (!same_text(e, text, len)) continue;
     if (e->key_kind == KEY_INTEGER) {
       if (DIGITS || (finite && integer_key(e) == key)) by_number = e;
-    } else if (e->key_kind == KEY_TEXT || same_value(e->extra->subscript, s)) {
+    } else if (e->key_kind == KEY_TEXT || same_value(s, e->extra->subscript)) {
       keep_newer(t, by_text, e);
     }
   }
@@ -490,7 +491,8 @@ element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
     e->key_kind = plain_integer(s, key = number_key(s)) ? KEY_INTEGER : KEY_OTHER;
   if (e->key_kind == KEY_OTHER) {
     auto *x = static_cast<element_extra *>(alloc_or_die(sizeof(element_extra), "assoc_lookup"));
-    x->subscript = dupnode(s);
+    new (&x->subscript) value(value_of(*s));
+    release_temp(s);
     x->key = key;
     x->num_next = 0;
     x->in_num_index = std::isfinite(key);
@@ -519,7 +521,7 @@ static elem_id id_of(assoc_table *t, const element *e) {
 static void element_release(elem_id id) {
   element *e = element_at(id);
   if (e->key_kind == KEY_OTHER) {
-    drop_ref(e->extra->subscript);
+    e->extra->subscript.~value();
     free(e->extra);
   } else if (e->long_key) {
     free(e->long_bytes);
@@ -598,7 +600,7 @@ void table_free(assoc_table *t) {
 }
 
 node *element_subscript(element *e) {
-  if (e->key_kind == KEY_OTHER) return e->extra->subscript;
+  if (e->key_kind == KEY_OTHER) return temp_node(value(e->extra->subscript));
   size_t len;
   const char *p = key_bytes(e, &len);
   node *v = temp_string(p, len);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "array/array.h"
+#include "value/record.h"
 
 struct node;
 
@@ -17,14 +18,14 @@ using elem_id = uint32_t;
 enum : uint8_t {
   KEY_TEXT = 0,     // compared by bytes: the subscript neither was a number nor looked like one
   KEY_INTEGER = 1,  // numeric, a whole number of the 32-bit range written as its plain digits
-  KEY_OTHER = 2,    // any other numeric subscript: the value node itself is kept (in extra)
+  KEY_OTHER = 2,    // any other numeric subscript: a copy of the value is kept (in extra)
 };
 
 constexpr size_t KEY_INLINE = 16;  // subscripts up to this many bytes live in the element
 
 // what a numeric subscript that is not plain digits keeps
 struct element_extra {
-  node *subscript;  // the subscript value as it was when the element was made
+  value subscript;  // the subscript value as it was when the element was made
   double key;       // its number (-0 taken as 0)
   elem_id num_next; // next element in the same number-index slot
   bool in_num_index;
@@ -111,8 +112,8 @@ void table_clear(assoc_table *t);
 // Remove every element and free the table itself.
 void table_free(assoc_table *t);
 
-// A value for the element's subscript with the kind it had when the element
-// was made: the kept node itself (KEY_OTHER) or a new temporary.
+// A new temporary for the element's subscript with the kind it had when the
+// element was made (for KEY_OTHER a copy of the kept value, sharing its text).
 node *element_subscript(element *e);
 
 // hash of a subscript's bytes for the index

@@ -53,7 +53,7 @@ static bool nf_counted = false;
 static const char *record_fs = " ";
 static char *record_fs_copy = nullptr;
 static size_t record_fs_room = 0;
-static node *fs_held = nullptr;
+static value fs_held = no_value();
 static bool fs_paragraph = false;  // record_fs has the newline of RS = "" added
 
 // a field was stored since $0 was last rebuilt; the OFS of that rebuild
@@ -104,7 +104,7 @@ void init_fields() {
   split_started = split_done = nf_counted = false;
   fields_dirty = false;
   record_fs = " ";
-  fs_held = nullptr;
+  fs_held = no_value();
   phantom_value.kind = N_value;
   phantom_value.string = empty_text;
   phantom_value.string_length = 0;
@@ -131,8 +131,7 @@ void init_fields() {
     with_newline += "|\n";
     fs = with_newline.c_str();
   }
-  drop_ref(fs_held);
-  fs_held = (v->flags & (F_OWNED | F_STRING | F_TEMPORARY)) == (F_OWNED | F_STRING) ? dupnode(v) : nullptr;
+  fs_held = (v->flags & (F_OWNED | F_STRING | F_TEMPORARY)) == (F_OWNED | F_STRING) ? value_of(*v) : no_value();
   if (fs == nullptr) {
     record_fs = nullptr;
     return;
@@ -152,7 +151,7 @@ static inline void capture_fs() {
   node *v = FS_var->held_value;
   // with RS = "", a newline separates fields whatever FS is, where the dialect says so
   bool paragraph = rules.paragraph_newline_fs && string_of(RS_var->held_value)->string_length == 0;
-  if (fs_held != nullptr && same_value(v, fs_held) && paragraph == fs_paragraph) return;
+  if (same_value(v, fs_held) && paragraph == fs_paragraph) return;
   capture_new_fs(v, paragraph);
 }
 

@@ -167,14 +167,21 @@ double string_to_number(const char *s, size_t len) {
   return strtod(big.c_str(), nullptr);
 }
 
-void take_sharers_number(node *n) { to_number(n); }
+// The conversions below are written once for both forms of a value: a value
+// node and a value record have the same fields.
 
-double to_number(node *n) {
-  n->number = (n->flags & F_STRING) ? string_to_number(n->string, n->string_length) : 0;
-  n->flags |= F_NUMBER;
-  if ((n->flags & F_STRING) && has_own_text(n)) header_of(n->string)->number_known = 1;
-  return n->number;
+template <class V>
+static double convert_to_number(V &n) {
+  n.number = (n.flags & F_STRING) ? string_to_number(n.string, n.string_length) : 0;
+  n.flags |= F_NUMBER;
+  if ((n.flags & F_STRING) && owns_text(n)) header_of(n.string)->number_known = 1;
+  return n.number;
 }
+
+double to_number(node *n) { return convert_to_number(*n); }
+double to_number(value &v) { return convert_to_number(v); }
+void take_sharers_number(node &n) { convert_to_number(n); }
+void take_sharers_number(value &v) { convert_to_number(v); }
 
 static const char *const digit_text[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
@@ -339,11 +346,12 @@ size_t number_to_text(double x, char *out, size_t out_size) {
   return format_with(fmt, x, out, out_size);
 }
 
-node *force_string(node *n) {
+template <class V>
+static V &convert_to_string(V &n) {
   // when n is OFMT's own value, looking up the format converts it already
   const char *fmt = ofmt_text();
-  if (n->flags & F_STRING) return n;
-  double x = n->number;
+  if (n.flags & F_STRING) return n;
+  double x = n.number;
   char buf[128];
   const char *text;
   size_t len;
@@ -361,27 +369,26 @@ node *force_string(node *n) {
       text = big.c_str();
     }
   }
-  n->string = text_copy(text, len, "force_string");
-  n->string_length = len;
-  n->flags |= F_STRING;
-  if (rules.convfmt_follows_changes) n->conv_stamp = exact_integral(x) ? CONV_STAMP_EXACT : convfmt_stamp();
+  n.string = text_copy(text, len, "force_string");
+  n.string_length = len;
+  n.flags |= F_STRING;
+  if (rules.convfmt_follows_changes) n.conv_stamp = exact_integral(x) ? CONV_STAMP_EXACT : convfmt_stamp();
   return n;
 }
 
-node *string_of_number(node *n) {
-  if (n->conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes) return refresh_conversion(n);
-  return n;
-}
+node *force_string(node *n) { return &convert_to_string(*n); }
+value &force_string(value &v) { return convert_to_string(v); }
 
-node *refresh_conversion(node *n) {
-  double x = n->number;
+template <class V>
+static V &remake_conversion(V &n) {
+  double x = n.number;
   if (exact_integral(x)) {
-    n->conv_stamp = CONV_STAMP_EXACT;
+    n.conv_stamp = CONV_STAMP_EXACT;
     return n;
   }
   uint8_t stamp = convfmt_stamp();
-  if (stamp != CONV_STAMP_UNKNOWN && n->conv_stamp == stamp) return n;
-  if (!(n->flags & (F_OWNED | F_TEMPORARY))) return n;  // its string is not its own to replace
+  if (stamp != CONV_STAMP_UNKNOWN && n.conv_stamp == stamp) return n;
+  if (!owns_text(n)) return n;  // its string is not its own to replace
   char buf[128];
   const char *text = buf;
   std::string big;
@@ -391,16 +398,28 @@ node *refresh_conversion(node *n) {
     number_to_text(x, big.data(), len + 1);
     text = big.c_str();
   }
-  if (len != n->string_length || memcmp(text, n->string, len) != 0) {
+  if (len != n.string_length || memcmp(text, n.string, len) != 0) {
     // a value that shares the old text keeps it: a reader that must not lose
     // it while later operands run holds a copy of its own (the hold rule)
     char *p = text_copy(text, len, "force_string");
-    text_drop(n->string);
-    n->string = p;
-    n->string_length = len;
+    text_drop(n.string);
+    n.string = p;
+    n.string_length = len;
   }
-  n->conv_stamp = stamp;
+  n.conv_stamp = stamp;
   return n;
+}
+
+node *refresh_conversion(node *n) { return &remake_conversion(*n); }
+value &refresh_conversion(value &v) { return remake_conversion(v); }
+
+node *string_of_number(node *n) {
+  if (n->conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes) return refresh_conversion(n);
+  return n;
+}
+value &string_of_number(value &v) {
+  if (v.conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes) return refresh_conversion(v);
+  return v;
 }
 
 bool is_numeric_string(const char *s) {
@@ -432,4 +451,36 @@ void store_number(node **slot, double x) {
   old->string = nullptr;
   old->number = x;
   old->flags = static_cast<uint8_t>(((old->flags | F_NUMBER | F_NUMVAL) & ~(F_STRING | F_STRNUM | F_UNINIT)));
+}
+
+value string_value(const char *s, size_t len) {
+  value v;
+  v.string = copy_text(s, len);
+  v.string_length = len;
+  v.flags = F_STRING;
+  return v;
+}
+
+value value_of(const node &n) {
+  value v;
+  v.number = n.number;
+  v.flags = static_cast<uint8_t>(n.flags & (F_NUMBER | F_STRING | F_CLASS));
+  v.conv_stamp = n.conv_stamp;
+  if (n.flags & F_STRING) {
+    // a text of its own is shared; one it only points at is copied
+    v.string = has_own_text(&n) ? text_share(n.string) : text_copy(n.string, n.string_length, "dupnode");
+    v.string_length = n.string_length;
+  }
+  return v;
+}
+
+node *temp_node(value &&v) {
+  node *n = newnode(N_value);
+  n->number = v.number;
+  n->string = (v.flags & F_STRING) ? v.string : nullptr;
+  n->string_length = (v.flags & F_STRING) ? v.string_length : 0;
+  n->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v.flags & (F_NUMBER | F_STRING | F_CLASS)));
+  n->conv_stamp = v.conv_stamp;
+  v.flags = 0;  // the text is the node's now
+  return n;
 }

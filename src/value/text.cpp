@@ -8,6 +8,12 @@
 
 #include "value/diag.h"
 
+static struct {
+  text_header header;
+  char bytes[1];
+} empty_block = {{TEXT_STICKY, 0}, {'\0'}};
+char *const uninit_text = empty_block.bytes;
+
 static char *block_text(void *block) {
   text_header *h = static_cast<text_header *>(block);
   return reinterpret_cast<char *>(h + 1);

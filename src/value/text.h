@@ -28,6 +28,10 @@ inline text_header *header_of(const char *t) {
   return reinterpret_cast<text_header *>(const_cast<char *>(t)) - 1;
 }
 
+// The text "" of a new value record (value/record.h): a sticky block, never
+// freed, grown or converted (that value has its number already).
+extern char *const uninit_text;
+
 // A new unshared block with room for at least room bytes (the NUL included):
 // its bytes are for the caller to fill, and no number is known for them.
 // Out of memory is fatal, naming what.

@@ -6,6 +6,7 @@
 
 #include "main/dialect.h"
 #include "value/node.h"
+#include "value/record.h"
 #include "value/text.h"
 
 // the length that asks new_string to decode a string constant of the program text
@@ -31,16 +32,19 @@ node *temp_string(const char *s, size_t len);
 size_t decode_string_constant(char *text);
 
 // The number of the string of n (blanks and tabs skipped, longest decimal
-// prefix); caches it in n and sets F_NUMBER.
+// prefix); caches it in n and sets F_NUMBER.  The same for a value record.
 double to_number(node *n);
+double to_number(value &v);
 
 // The numeric value of a string, by the same rule as to_number.
 double string_to_number(const char *s, size_t len);
 
 // Give n the string form of its number (integer shortcut under "%.6g",
 // otherwise OFMT; where the dialect says so, integral values exactly up to
-// 2^53 and others with CONVFMT); sets F_STRING.  Returns n.
+// 2^53 and others with CONVFMT); sets F_STRING.  Returns n.  The same for a
+// value record.
 node *force_string(node *n);
+value &force_string(value &v);
 
 // Format the number x the way force_string would, into out (any length).
 // Returns the length of the text written; out receives a NUL-terminated copy.
@@ -62,41 +66,59 @@ void store_number(node **slot, double x);
 // True when the number of n is current: F_NUMBER is set, or another value
 // sharing n's text has converted it (n then takes the number and F_NUMBER).
 // Whether a string has been converted decides how it compares, so every
-// test of a value's F_NUMBER goes through here.
-void take_sharers_number(node *n);
-inline bool number_current(node *n) {
-  if (n->flags & F_NUMBER) return true;
-  if (!(n->flags & F_STRING) || !has_own_text(n) || !header_of(n->string)->number_known) [[likely]]
+// test of a value's F_NUMBER goes through here.  For a node and a value record.
+void take_sharers_number(node &n);
+void take_sharers_number(value &v);
+template <class V>
+inline bool number_is_current(V &n) {
+  if (n.flags & F_NUMBER) return true;
+  if (!(n.flags & F_STRING) || !owns_text(n) || !header_of(n.string)->number_known) [[likely]]
     return false;
   take_sharers_number(n);
   return true;
 }
+inline bool number_current(node *n) { return number_is_current(*n); }
+inline bool number_current(value &v) { return number_is_current(v); }
 
-// True when a and b are one value: the same node, or copies sharing one
-// text (made from one value, and neither changed since).  Such values
-// compare equal whatever they hold (a NaN included), and an element kept
-// under a numeric subscript is found again by the very value it was made from.
-inline bool same_value(const node *a, const node *b) {
-  return a == b || ((a->flags & b->flags & F_STRING) && a->string == b->string && has_own_text(a) &&
-                    has_own_text(b));
+// True when a and b, two values of either form, share one text (made from
+// one value, and neither changed since).
+template <class A, class B>
+inline bool same_text(const A &a, const B &b) {
+  return (a.flags & b.flags & F_STRING) && a.string == b.string && owns_text(a) && owns_text(b);
 }
 
-// The number of a value node, converting only when it is not current.
+// True when a and b are one value: the same node, or copies sharing one
+// text.  Such values compare equal whatever they hold (a NaN included), and
+// an element kept under a numeric subscript is found again by the very value
+// it was made from.
+inline bool same_value(const node *a, const node *b) { return a == b || same_text(*a, *b); }
+inline bool same_value(const node *a, const value &b) { return same_text(*a, b); }
+inline bool same_value(const value &a, const value &b) { return &a == &b || same_text(a, b); }
+
+// The number of a value, converting only when it is not current.
 inline double number_of(node *n) { return number_current(n) ? n->number : to_number(n); }
+inline double number_of(value &v) { return number_current(v) ? v.number : to_number(v); }
 
 // Where the dialect says so: n, a number with a string, has that string made
 // again when CONVFMT has changed since it was made (integral values aside).
-// Returns n.
+// Returns n.  The same for a value record.
 node *refresh_conversion(node *n);
+value &refresh_conversion(value &v);
 
 // string_of for a number that has a string
 node *string_of_number(node *n);
+value &string_of_number(value &v);
 
-// The node with its string form current.
+// The value with its string form current.
 inline node *string_of(node *n) {
   if (!(n->flags & F_STRING)) return force_string(n);
   if (!(n->flags & F_NUMVAL)) return n;
   return string_of_number(n);
+}
+inline value &string_of(value &v) {
+  if (!(v.flags & F_STRING)) return force_string(v);
+  if (!(v.flags & F_NUMVAL)) return v;
+  return string_of_number(v);
 }
 
 #endif

@@ -17,6 +17,18 @@ stdout: "j 1\n1:2\n1 1\n"
 args: yawk 'BEGIN { a[1] = "n"; a["1"] = a["1"] "s"; a[01] = a[01] "z"; a["01"] = "other"; a[0.1 + 0.2] = "sum"; a[0.3] = "lit"; print a[1], a["01"], a["0.3"], a[0.1 + 0.2]; for (k in a) n++; print n }'
 stdout: "nsz other lit sum\n4\n"
 
+=== a subscript that is neither plain digits nor text is found again by the value a scan hands out
+args: yawk 'BEGIN { a[0.1 + 0.2] = "sum"; a[1.5] = "half"; a[log(-1)] = "nan"; for (k in a) { if (a[k] == "") print "lost", k; delete a[k]; n++ } print n, length(a) }'
+stdout: "3 0\n"
+
+=== such a subscript and the value it was made from find each other, whatever CONVFMT becomes
+args: yawk 'BEGIN { CONVFMT = "%.2g"; x = 3.14159; a[x] = 1; CONVFMT = "%.6g"; for (k in a) { print k, (k in a), a[k], (x in a); delete a[k] } print length(a) }'
+stdout: "3.14159 1 1 1\n0\n"
+
+=== under --posix the subscript keeps the text CONVFMT gave it; the value itself is converted anew
+args: yawk --posix 'BEGIN { CONVFMT = "%.2g"; x = 3.14159; a[x] = 1; CONVFMT = "%.6g"; for (k in a) { print k, (k in a), a[k], (x in a); delete a[k] } print length(a) }'
+stdout: "3.1 1 1 0\n0\n"
+
 === an unset variable as subscript is the empty string
 args: yawk 'BEGIN { a[u] = 1; print ("" in a), (0 in a), length(u) }'
 stdout: "1 0 0\n"

@@ -9,6 +9,7 @@
 #include "main/dialect.h"
 #include "main/globals.h"
 #include "value/node.h"
+#include "value/record.h"
 #include "value/value.h"
 #include "value/text.h"
 
@@ -235,6 +236,92 @@ TEST_F(ValueTest, StoreNumberLeavesSharersAlone) {
   store_number(&slot3, 9);
   EXPECT_NE(slot3, null_string_node);
   EXPECT_EQ(null_string_node->number, 0);
+}
+
+TEST_F(ValueTest, ValueRecordsShareTakeOverAndDropTheirText) {
+  value v = string_value("held", 4);
+  char *t = v.string;
+  {
+    value copy = v;  // a copy shares the text
+    EXPECT_EQ(copy.string, t);
+    EXPECT_EQ(header_of(t)->refs, 2u);
+    value moved = std::move(copy);  // a move takes the share over
+    EXPECT_EQ(moved.string, t);
+    EXPECT_EQ(header_of(t)->refs, 2u);
+    value other = string_value("x", 1);
+    other = v;  // the old text goes, the new one is shared
+    EXPECT_EQ(header_of(t)->refs, 3u);
+    other = other;  // assigning a value to itself changes nothing
+    EXPECT_EQ(header_of(t)->refs, 3u);
+    other = number_value(1);
+    EXPECT_EQ(header_of(t)->refs, 2u);
+  }
+  EXPECT_EQ(header_of(t)->refs, 1u);  // leaving the scope dropped both holders' shares
+  EXPECT_STREQ(v.string, "held");
+  // a new value is the uninitialized one: 0 and ""
+  value u;
+  EXPECT_EQ(u.flags, F_NUMBER | F_STRING | F_UNINIT);
+  EXPECT_EQ(number_of(u), 0);
+  EXPECT_STREQ(string_of(u).string, "");
+}
+
+TEST_F(ValueTest, NodesAndRecordsConvertTheSameWay) {
+  // the bridge: a record made from a node shares its text; a text the node
+  // only points at is copied; a temporary node made from a record takes its text
+  node *n = new_string(" 42.5z", 6);
+  value v = value_of(*n);
+  EXPECT_EQ(v.string, n->string);
+  EXPECT_TRUE(same_value(n, v));
+  EXPECT_FALSE(number_current(n));
+  // a conversion by one holder is seen by the other through the text
+  EXPECT_EQ(number_of(v), 42.5);
+  EXPECT_TRUE(number_current(n));
+  EXPECT_EQ(n->number, 42.5);
+  char record[] = "7";
+  node r{};
+  r.kind = N_value;
+  r.string = record;
+  r.string_length = 1;
+  r.flags = F_STRING | F_STRNUM;
+  value from_record = value_of(r);
+  EXPECT_NE(from_record.string, record);
+  EXPECT_FALSE(same_value(&r, from_record));
+  node *back = temp_node(std::move(v));
+  EXPECT_TRUE(back->flags & F_TEMPORARY);
+  EXPECT_EQ(header_of(n->string)->refs, 2u);
+  release_temp(back);
+  EXPECT_EQ(header_of(n->string)->refs, 1u);
+  drop_ref(n);
+  // numbers convert to the same text in both forms, under every OFMT
+  for (const char *fmt : {"%.6g", "%.2f"}) {
+    set_ofmt(fmt);
+    for (double x : {3.0, -0.0, 0.125, 2147483648.0, 1e100}) {
+      value w = number_value(x);
+      string_of(w);
+      EXPECT_EQ(std::string(w.string, w.string_length), text_of(x)) << fmt << " " << x;
+      EXPECT_EQ(w.flags & (F_NUMBER | F_STRING), F_NUMBER | F_STRING);
+    }
+  }
+}
+
+TEST_F(ValueTest, RecordsRemakeTheirTextWhenTheFormatChanges) {
+  // where the dialect has CONVFMT follow its changes, a record's cached text
+  // is made again after a change, integral values aside
+  node convfmt_holder{};
+  convfmt_holder.kind = N_variable;
+  convfmt_holder.held_value = new_string("%.2g", 4);
+  CONVFMT_var = &convfmt_holder;
+  rules = posix_dialect;
+  value x = number_value(3.14159), whole = number_value(12);
+  EXPECT_STREQ(string_of(x).string, "3.1");
+  EXPECT_STREQ(string_of(whole).string, "12");
+  value shared = x;
+  replace_value(&convfmt_holder.held_value, new_string("%.4g", 4));
+  EXPECT_STREQ(string_of(x).string, "3.142");
+  EXPECT_STREQ(shared.string, "3.1");  // a sharer keeps the text it had
+  EXPECT_STREQ(string_of(whole).string, "12");
+  CONVFMT_var = nullptr;
+  drop_ref(convfmt_holder.held_value);
 }
 
 }  // namespace
