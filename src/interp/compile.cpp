@@ -315,41 +315,66 @@ static node *concat_pair_value(const code *c) {
 
 constexpr size_t CHAIN_MAX = 16;
 
+// The texts of a chain's terms, kept from when the tree's pairwise joining
+// would take them until the chain is joined.  A temporary is kept whole.  A
+// value held elsewhere stays as it is while later terms only read, unless one
+// of them may split the record (a field, NF): that replaces NF and the
+// fields, so with shares set such a value is kept by a share of its text.
+struct chain_texts {
+  const char *text[CHAIN_MAX + 1];
+  size_t length[CHAIN_MAX + 1];
+  node *temporary[CHAIN_MAX + 1];
+  char *share[CHAIN_MAX + 1];
+  uint32_t n = 0, temporaries = 0, shared = 0;
+  bool shares;
+  size_t total = 0;
+  explicit chain_texts(bool keep_shares) : shares(keep_shares) {}
+  chain_texts(const chain_texts &) = delete;
+  chain_texts &operator=(const chain_texts &) = delete;
+  ~chain_texts() {
+    for (uint32_t i = 0; i < temporaries; i++) release_temp(temporary[i]);
+    for (uint32_t i = 0; i < shared; i++) text_drop(share[i]);
+  }
+  // v's string form is current
+  void keep(node *v) {
+    text[n] = v->string;
+    length[n++] = v->string_length;
+    total += v->string_length;
+    if (v->flags & F_TEMPORARY)
+      temporary[temporaries++] = v;
+    else if (shares && has_own_text(v))
+      share[shared++] = text_share(v->string);
+  }
+};
+
 // A chain a b c ... whose terms after the first only read: each term's text
 // is taken just when the tree's pairwise joining takes it (the first two after
-// both are evaluated, a later one right after its own evaluation), into one
-// growing buffer instead of a new string per pair.
+// both are evaluated, a later one right after its own evaluation); the texts
+// are joined at the end, into one string of the summed length.
 static node *concat_chain_value(const code *c) {
   check_stack_depth();
   set_position(c->an);
   const code *t0 = c->items[0], *t1 = c->items[1];
+  chain_texts kept(c->hold);
   node *first = string_of(t0->value(t0));
-  node *second = t1->value(t1);
+  node *second = t1->value(t1);  // only reads: it cannot transfer control
   // evaluating the second may have given the first a new number (NF, say)
-  string_of(first);
-  string_of(second);
-  size_t used = first->string_length + second->string_length;
-  size_t cap = used + 32;
-  char *buf = text_alloc(cap + 1, "tree_eval");
-  memcpy(buf, first->string, first->string_length);
-  memcpy(buf + first->string_length, second->string, second->string_length);
-  release_temp(first);
-  release_temp(second);
+  kept.keep(string_of(first));
+  kept.keep(string_of(second));
   for (uint32_t i = 2; i < c->n_items; i++) {
     const code *t = c->items[i];
-    node *v = string_of(t->value(t));
-    if (used + v->string_length > cap) {
-      cap = 2 * (used + v->string_length);
-      buf = text_resize(buf, cap + 1, "tree_eval");
-    }
-    memcpy(buf + used, v->string, v->string_length);
-    used += v->string_length;
-    release_temp(v);
+    kept.keep(string_of(t->value(t)));
   }
-  buf[used] = '\0';
+  char *buf = text_alloc(kept.total + 1, "tree_eval");
+  char *at = buf;
+  for (uint32_t i = 0; i < kept.n; i++) {
+    memcpy(at, kept.text[i], kept.length[i]);
+    at += kept.length[i];
+  }
+  *at = '\0';
   node *result = newnode(N_value);
   result->string = buf;
-  result->string_length = used;
+  result->string_length = kept.total;
   result->number = 0;
   result->flags = F_TEMPORARY | F_STRING;
   return result;
@@ -408,18 +433,6 @@ static node *element_store_value(const code *c) {
 }
 
 // --- built-in calls ---
-
-// An argument's value, released (if a temporary) when the call is left, also
-// by the exception of a next or exit.
-struct held_arg {
-  node *v;
-  explicit held_arg(node *value) : v(value) {}
-  held_arg(const held_arg &) = delete;
-  held_arg &operator=(const held_arg &) = delete;
-  ~held_arg() { release_temp(v); }
-  // a private copy from now on, before a later argument that could change it
-  void secure() { v = secure_value(v); }
-};
 
 // the length of v's string form, in characters in character mode; v is released
 static double string_length(node *v) {
@@ -1181,6 +1194,10 @@ static const code *expr(node *t, int depth) {
       std::vector<const code *> items;
       for (size_t i = terms.size(); i-- > 0;) items.push_back(expr(terms[i], depth + 1));
       set_items(c, items);
+      // a third or later term that may split the record
+      for (size_t i = 0; i + 2 < terms.size(); i++)
+        c->hold = c->hold || terms[i]->kind == N_field_ref ||
+                  (terms[i]->kind == N_variable && terms[i] == NF_var);
       // the tree sets the innermost node's position last before the terms
       node *innermost = t;
       while (innermost->left->kind == N_concatenate) innermost = innermost->left;
