@@ -314,67 +314,63 @@ static node *concat_pair_value(const code *c) {
 }
 
 constexpr size_t CHAIN_MAX = 16;
-
-// The texts of a chain's terms, kept from when the tree's pairwise joining
-// would take them until the chain is joined.  A temporary is kept whole.  A
-// value held elsewhere stays as it is while later terms only read, unless one
-// of them may split the record (a field, NF): that replaces NF and the
-// fields, so with shares set such a value is kept by a share of its text.
-struct chain_texts {
-  const char *text[CHAIN_MAX + 1];
-  size_t length[CHAIN_MAX + 1];
-  node *temporary[CHAIN_MAX + 1];
-  char *share[CHAIN_MAX + 1];
-  uint32_t n = 0, temporaries = 0, shared = 0;
-  bool shares;
-  size_t total = 0;
-  explicit chain_texts(bool keep_shares) : shares(keep_shares) {}
-  chain_texts(const chain_texts &) = delete;
-  chain_texts &operator=(const chain_texts &) = delete;
-  ~chain_texts() {
-    for (uint32_t i = 0; i < temporaries; i++) release_temp(temporary[i]);
-    for (uint32_t i = 0; i < shared; i++) text_drop(share[i]);
-  }
-  // v's string form is current
-  void keep(node *v) {
-    text[n] = v->string;
-    length[n++] = v->string_length;
-    total += v->string_length;
-    if (v->flags & F_TEMPORARY)
-      temporary[temporaries++] = v;
-    else if (shares && has_own_text(v))
-      share[shared++] = text_share(v->string);
-  }
-};
+static_assert(CHAIN_MAX < 32, "a chain marks its terms in one word");
 
 // A chain a b c ... whose terms after the first only read: each term's text
 // is taken just when the tree's pairwise joining takes it (the first two after
 // both are evaluated, a later one right after its own evaluation); the texts
-// are joined at the end, into one string of the summed length.
+// are joined at the end, into one string of the summed length.  Until then a
+// temporary is kept whole, and a value held elsewhere stays as it is, since
+// the later terms only read.  One of them may split the record, though (a
+// field, NF: hold is set), which replaces NF and the fields: a held value's
+// text is then kept by a share of it.  (A later term cannot leave by a next
+// or exit: it calls nothing.)
 static node *concat_chain_value(const code *c) {
   check_stack_depth();
   set_position(c->an);
   const code *t0 = c->items[0], *t1 = c->items[1];
-  chain_texts kept(c->hold);
   node *first = string_of(t0->value(t0));
-  node *second = t1->value(t1);  // only reads: it cannot transfer control
+  node *second = t1->value(t1);
   // evaluating the second may have given the first a new number (NF, say)
-  kept.keep(string_of(first));
-  kept.keep(string_of(second));
-  for (uint32_t i = 2; i < c->n_items; i++) {
+  string_of(first);
+  string_of(second);
+  node *term[CHAIN_MAX + 1];
+  const char *text[CHAIN_MAX + 1];
+  size_t length[CHAIN_MAX + 1];
+  bool hold = c->hold;
+  uint32_t shared = 0;  // the terms whose text is kept by a share, one bit each
+  uint32_t n = c->n_items;
+  auto take = [&](uint32_t i, node *v) {
+    term[i] = v;
+    text[i] = v->string;
+    length[i] = v->string_length;
+    if (hold && !(v->flags & F_TEMPORARY) && has_own_text(v)) {
+      text_share(v->string);
+      shared |= uint32_t(1) << i;
+    }
+  };
+  take(0, first);
+  take(1, second);
+  size_t used = length[0] + length[1];
+  for (uint32_t i = 2; i < n; i++) {
     const code *t = c->items[i];
-    kept.keep(string_of(t->value(t)));
+    take(i, string_of(t->value(t)));
+    used += length[i];
   }
-  char *buf = text_alloc(kept.total + 1, "tree_eval");
+  char *buf = text_alloc(used + 1, "tree_eval");
   char *at = buf;
-  for (uint32_t i = 0; i < kept.n; i++) {
-    memcpy(at, kept.text[i], kept.length[i]);
-    at += kept.length[i];
+  for (uint32_t i = 0; i < n; i++) {
+    memcpy(at, text[i], length[i]);
+    at += length[i];
+    if (term[i]->flags & F_TEMPORARY)
+      release_temp(term[i]);
+    else if (shared & (uint32_t(1) << i))
+      text_drop(const_cast<char *>(text[i]));
   }
   *at = '\0';
   node *result = newnode(N_value);
   result->string = buf;
-  result->string_length = kept.total;
+  result->string_length = used;
   result->number = 0;
   result->flags = F_TEMPORARY | F_STRING;
   return result;
