@@ -3,17 +3,31 @@
 # bench/workloads.tsv: runs OLD and NEW alternately, checks that they print
 # the same text, and prints per workload the median wall time ratio OLD/NEW
 # (above 1: NEW is faster) and the peak memory of each.
-#   usage: bench/compare.sh OLD NEW [runs] [name-filter-regex]
+#   usage: bench/compare.sh [--instructions[=LINES]] OLD NEW [runs] [name-filter-regex]
 # e.g. bench/compare.sh old/yawk build/release/yawk 5 'sum-loop|fib'
+# With --instructions each build runs each workload once under valgrind's
+# cachegrind instead, the workloads side by side, and the ratio is of the
+# instructions executed: exact from run to run and unmoved by other load on
+# the machine.  The inputs are then cut to their first LINES lines (200000).
 set -eu
-[ $# -ge 2 ] || { echo "usage: bench/compare.sh OLD NEW [runs] [filter]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: bench/compare.sh [--instructions[=LINES]] OLD NEW [runs] [filter]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 exec python3 - "$here/workloads.tsv" "$@" <<'PY'
-import hashlib, os, random, re, shlex, statistics, subprocess, sys, tempfile, time
+import concurrent.futures, hashlib, os, random, re, shlex, statistics, subprocess, sys, tempfile, time
 
-table, old, new = sys.argv[1], sys.argv[2], sys.argv[3]
-runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
-pick = sys.argv[5] if len(sys.argv) > 5 else ""
+argv = sys.argv[1:]
+table = argv.pop(0)
+count_lines = None  # with --instructions: the lines of input kept
+if argv and argv[0].startswith("--instructions"):
+    mode = argv.pop(0)
+    count_lines = int(mode.split("=", 1)[1]) if "=" in mode else 200000
+    if subprocess.run(["sh", "-c", "command -v valgrind"], stdout=subprocess.DEVNULL).returncode != 0:
+        sys.exit("--instructions needs valgrind (apt-get install valgrind)")
+if len(argv) < 2:
+    sys.exit("usage: bench/compare.sh [--instructions[=LINES]] OLD NEW [runs] [filter]")
+old, new = argv[0], argv[1]
+runs = int(argv[2]) if len(argv) > 2 else 5
+pick = argv[3] if len(argv) > 3 else ""
 for b in (old, new):
     if not os.access(b, os.X_OK):
         sys.exit("no yawk binary at %s" % b)
@@ -97,12 +111,51 @@ def run_rss(binary, args, data):
     _, _, usage = os.wait4(pid, 0)
     return usage.ru_maxrss  # KiB, with this script's own size as a floor
 
+def cut(path):
+    # the first count_lines lines of an input
+    short = path + ".cut"
+    if not os.path.exists(short):
+        with open(path, "rb") as f, open(short, "wb") as out:
+            for i, line in enumerate(f):
+                if i == count_lines:
+                    break
+                out.write(line)
+    return short
+
+def instructions(binary, args, data):
+    # instructions executed by one run, and a digest of its output
+    cmd = ["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
+           binary] + args + ([data] if data else [])
+    p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    m = re.search(rb"I\s+refs:\s+([0-9,]+)", p.stderr)
+    if m is None:
+        sys.exit("valgrind gave no count for %s" % " ".join(cmd))
+    return int(m.group(1).replace(b",", b"")), hashlib.sha256(p.stdout).digest(), p.returncode
+
+workloads = []
 for line in open(table):
     if not line.strip() or line.startswith("#"):
         continue
     name, kind, words = line.rstrip("\n").split("\t")
     if pick and not re.search(pick, name):
         continue
+    workloads.append((name, kind, words))
+
+if count_lines is not None:
+    jobs = {}
+    with concurrent.futures.ThreadPoolExecutor(max(1, (os.cpu_count() or 2) // 2)) as pool:
+        for name, kind, words in workloads:
+            data = None if kind == "none" else cut(make(kind))
+            args = shlex.split(words)
+            jobs[name] = [pool.submit(instructions, b, args, data) for b in (old, new)]
+        for name, _, _ in workloads:
+            (io, oo, so), (inew, on, sn) = (f.result() for f in jobs[name])
+            same = "" if (oo, so) == (on, sn) else "  OUTPUT DIFFERS"
+            print("%-18s %6.2fx   instructions %14d -> %14d%s" % (name, io / inew, io, inew, same), flush=True)
+    subprocess.run(["rm", "-rf", work])
+    sys.exit(0)
+
+for name, kind, words in workloads:
     data = None if kind == "none" else make(kind)
     args = shlex.split(words)
     times = {old: [], new: []}

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
-struct node;
+#include "value/node.h"
 
 // The format engine, also the routine of sprintf.  args is the argument list
 // (N_expr_chain cells); its first expression is the format.  Returns a new
@@ -82,5 +82,17 @@ node *eval_operand(node *expr);
 // v itself when it is a temporary, else a private temporary copy of it
 // (number, string and flags), which no store elsewhere can release.
 node *secure_value(node *v);
+
+// An argument's value, released (if a temporary) when the scope is left, also
+// by the exception of a next or exit.
+struct held_arg {
+  node *v;
+  explicit held_arg(node *value) : v(value) {}
+  held_arg(const held_arg &) = delete;
+  held_arg &operator=(const held_arg &) = delete;
+  ~held_arg() { release_temp(v); }
+  // a private copy from now on, before a later argument that could change it
+  void secure() { v = secure_value(v); }
+};
 
 #endif

@@ -92,6 +92,7 @@ static void append_fill(format_buffer &b, char c, size_t n) {
 }
 
 void format_buffer_done(format_buffer &buf) {
+  if (buf.data == nullptr) return;
   if (spare_data == nullptr && buf.capacity <= SPARE_LIMIT) {
     spare_data = buf.data;
     spare_capacity = buf.capacity;
@@ -661,9 +662,10 @@ static void run_format(format_buffer &out, node *format, node *rest) {
 
 void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *sink_arg) {
   // the format first: a next or exit in a function it calls leaves no buffer taken
-  node *format;
-  fetch_arg1(args, &format);
-  string_of(format);
+  node *first;
+  fetch_arg1(args, &first);
+  held_arg format(first);
+  string_of(format.v);
   out.sink = sink;
   out.sink_arg = sink_arg;
   out.write_errno = 0;
@@ -682,20 +684,13 @@ void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *si
     // an argument's evaluation must not pull the format away from under the scan
     for (node *cell = rest; cell != nullptr; cell = cell->right) {
       if (!reads_only(cell->left)) {
-        format = secure_value(format);
+        format.secure();
         break;
       }
     }
   }
 
-  try {
-    run_format(out, format, rest);
-  } catch (rule_transfer &) {  // next or exit in a function an argument called
-    format_buffer_done(out);
-    release_temp(format);
-    throw;
-  }
-  release_temp(format);
+  run_format(out, format.v, rest);
 }
 
 node *format_values(node *args) {
@@ -706,9 +701,8 @@ node *format_values(node *args) {
     // a reused large buffer: keep it, and give the result its own exact copy
     result->string = text_copy(buf.data, buf.used, "format_values");
     result->string_length = buf.used;
-    format_buffer_done(buf);
   } else {
-    result->string = text_rewritten(buf.data);
+    result->string = text_rewritten(buf.take());
     result->string_length = buf.used;
   }
   result->number = 0;

@@ -39,5 +39,4 @@ void printf_statement(node *tree) {
     else
       warn("fwrite: %s", strerror(buf.write_errno));
   }
-  format_buffer_done(buf);
 }

@@ -62,19 +62,14 @@ static void set_number_var(node *var, double x) {
 }
 
 node *match_builtin(node *tree) {
-  node *s = eval_operand(tree->left);
-  string_of(s);
-  if (tree->left != nullptr && tree->left->kind != N_value && !reads_only(tree->right))
-    s = secure_value(s);
+  held_arg subject(eval_operand(tree->left));
+  string_of(subject.v);
+  if (tree->left != nullptr && tree->left->kind != N_value && !reads_only(tree->right)) subject.secure();
+  const node *s = subject.v;
   match_pattern lease;
   lease.dynamic = false;
   pattern_guard keep{lease};
-  try {
-    obtain_pattern(tree->right, lease);
-  } catch (rule_transfer &) {
-    release_temp(s);
-    throw;
-  }
+  obtain_pattern(tree->right, lease);
   rx_registers regs;
   ptrdiff_t at = rx_search(lease.pattern, s->string, s->string_length, 0, s->string_length, &regs);
   give_back(lease);
@@ -88,7 +83,6 @@ node *match_builtin(node *tree) {
     start = static_cast<double>(at + 1);
     length = static_cast<double>(regs.end[0] - regs.start[0]);
   }
-  release_temp(s);
   set_number_var(RSTART_var, start);
   set_number_var(RLENGTH_var, length);
   return temp_number(start);
@@ -253,12 +247,13 @@ node *do_sub(node *tree) {
   node *repl_expr = list != nullptr ? list->left : nullptr;
   bool explicit_target = list != nullptr && list->right != nullptr;
   node *target_expr = explicit_target ? list->right->left : nullptr;
-  node *repl = eval_operand(repl_expr);
-  string_of(repl);
+  held_arg replacement(eval_operand(repl_expr));
+  string_of(replacement.v);
   // resolving the target must not release the replacement under us
   if (repl_expr != nullptr && repl_expr->kind != N_value &&
       (explicit_target ? !reads_only(target_expr) : !record_text_current))
-    repl = secure_value(repl);
+    replacement.secure();
+  const node *repl = replacement.v;
 
   long field = -1;
   node **slot;
@@ -267,15 +262,10 @@ node *do_sub(node *tree) {
     slot = record_text_current ? &field_table[0] : field_slot(0, true);
     field = 0;
   } else {
-    try {
-      slot = target_expr != nullptr ? get_lvalue(target_expr, true, &field) : nullptr;
-      if (slot == nullptr) {
-        unassignable = eval_operand(target_expr);
-        slot = &unassignable;
-      }
-    } catch (rule_transfer &) {
-      release_temp(repl);
-      throw;
+    slot = target_expr != nullptr ? get_lvalue(target_expr, true, &field) : nullptr;
+    if (slot == nullptr) {
+      unassignable = eval_operand(target_expr);
+      slot = &unassignable;
     }
   }
   node *target = *slot;
@@ -387,7 +377,6 @@ node *do_sub(node *tree) {
     spare->string = out.data;
     give_back_spare_record(spare);
   }
-  release_temp(repl);
   if (unassignable != nullptr) release_temp(*slot);
   give_back(lease);
   return temp_number(static_cast<double>(count));

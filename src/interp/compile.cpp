@@ -314,11 +314,17 @@ static node *concat_pair_value(const code *c) {
 }
 
 constexpr size_t CHAIN_MAX = 16;
+static_assert(CHAIN_MAX < 32, "a chain marks its terms in one word");
 
 // A chain a b c ... whose terms after the first only read: each term's text
 // is taken just when the tree's pairwise joining takes it (the first two after
-// both are evaluated, a later one right after its own evaluation), into one
-// growing buffer instead of a new string per pair.
+// both are evaluated, a later one right after its own evaluation); the texts
+// are joined at the end, into one string of the summed length.  Until then a
+// temporary is kept whole, and a value held elsewhere stays as it is, since
+// the later terms only read.  One of them may split the record, though (a
+// field, NF: hold is set), which replaces NF and the fields: a held value's
+// text is then kept by a share of it.  (A later term cannot leave by a next
+// or exit: it calls nothing.)
 static node *concat_chain_value(const code *c) {
   check_stack_depth();
   set_position(c->an);
@@ -328,25 +334,40 @@ static node *concat_chain_value(const code *c) {
   // evaluating the second may have given the first a new number (NF, say)
   string_of(first);
   string_of(second);
-  size_t used = first->string_length + second->string_length;
-  size_t cap = used + 32;
-  char *buf = text_alloc(cap + 1, "tree_eval");
-  memcpy(buf, first->string, first->string_length);
-  memcpy(buf + first->string_length, second->string, second->string_length);
-  release_temp(first);
-  release_temp(second);
-  for (uint32_t i = 2; i < c->n_items; i++) {
-    const code *t = c->items[i];
-    node *v = string_of(t->value(t));
-    if (used + v->string_length > cap) {
-      cap = 2 * (used + v->string_length);
-      buf = text_resize(buf, cap + 1, "tree_eval");
+  node *term[CHAIN_MAX + 1];
+  const char *text[CHAIN_MAX + 1];
+  size_t length[CHAIN_MAX + 1];
+  bool hold = c->hold;
+  uint32_t shared = 0;  // the terms whose text is kept by a share, one bit each
+  uint32_t n = c->n_items;
+  auto take = [&](uint32_t i, node *v) {
+    term[i] = v;
+    text[i] = v->string;
+    length[i] = v->string_length;
+    if (hold && !(v->flags & F_TEMPORARY) && has_own_text(v)) {
+      text_share(v->string);
+      shared |= uint32_t(1) << i;
     }
-    memcpy(buf + used, v->string, v->string_length);
-    used += v->string_length;
-    release_temp(v);
+  };
+  take(0, first);
+  take(1, second);
+  size_t used = length[0] + length[1];
+  for (uint32_t i = 2; i < n; i++) {
+    const code *t = c->items[i];
+    take(i, string_of(t->value(t)));
+    used += length[i];
   }
-  buf[used] = '\0';
+  char *buf = text_alloc(used + 1, "tree_eval");
+  char *at = buf;
+  for (uint32_t i = 0; i < n; i++) {
+    memcpy(at, text[i], length[i]);
+    at += length[i];
+    if (term[i]->flags & F_TEMPORARY)
+      release_temp(term[i]);
+    else if (shared & (uint32_t(1) << i))
+      text_drop(const_cast<char *>(text[i]));
+  }
+  *at = '\0';
   node *result = newnode(N_value);
   result->string = buf;
   result->string_length = used;
@@ -408,18 +429,6 @@ static node *element_store_value(const code *c) {
 }
 
 // --- built-in calls ---
-
-// An argument's value, released (if a temporary) when the call is left, also
-// by the exception of a next or exit.
-struct held_arg {
-  node *v;
-  explicit held_arg(node *value) : v(value) {}
-  held_arg(const held_arg &) = delete;
-  held_arg &operator=(const held_arg &) = delete;
-  ~held_arg() { release_temp(v); }
-  // a private copy from now on, before a later argument that could change it
-  void secure() { v = secure_value(v); }
-};
 
 // the length of v's string form, in characters in character mode; v is released
 static double string_length(node *v) {
@@ -1181,6 +1190,10 @@ static const code *expr(node *t, int depth) {
       std::vector<const code *> items;
       for (size_t i = terms.size(); i-- > 0;) items.push_back(expr(terms[i], depth + 1));
       set_items(c, items);
+      // a third or later term that may split the record
+      for (size_t i = 0; i + 2 < terms.size(); i++)
+        c->hold = c->hold || terms[i]->kind == N_field_ref ||
+                  (terms[i]->kind == N_variable && terms[i] == NF_var);
       // the tree sets the innermost node's position last before the terms
       node *innermost = t;
       while (innermost->left->kind == N_concatenate) innermost = innermost->left;

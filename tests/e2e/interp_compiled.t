@@ -64,6 +64,17 @@ stdout: <<END
 2-2
 END
 
+=== a concatenation chain joins long terms, NUL bytes and temporaries whole, and takes NF after the split a later field causes
+args: yawk '{ $0 = "p q r s"; s = NF "-" NF "-" $4 "-" NF; print s; $0 = "x"; print NF "," $1 "," $3 "," NF } END { s = sprintf("%300s", "x"); t = s "-" s "-" s; u = sprintf("a%cb", 0) "-" sprintf("%c", 0) "-" 1.5 "-" t; print length(t), length(u), index(u, "-1.5-") }'
+stdin: <<END
+a b c
+END
+stdout: <<END
+4-4-s-4
+1,x,,1
+902 912 6
+END
+
 === an element store takes the right side first, then the subscript; increments and compound stores of elements
 args: yawk 'BEGIN { i = 1; a[i++] = i; k = 1; b[k] = (k = 2); for (x in a) print "a", x, a[x]; for (x in b) print "b", x, b[x]; c[n]++; c[n] += n; print length(c), c[""] }'
 stdout: <<END
