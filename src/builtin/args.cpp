@@ -40,61 +40,60 @@ node *secure_value(node *v) {
 }
 
 // keep an earlier argument alive across the evaluation of a later one
-static void guard(node **slot, node *earlier_expr, node *later_expr) {
-  if (earlier_expr != nullptr && earlier_expr->kind != N_value && !reads_only(later_expr))
-    *slot = secure_value(*slot);
+static void guard(held_arg &slot, node *earlier_expr, node *later_expr) {
+  if (earlier_expr != nullptr && earlier_expr->kind != N_value && !reads_only(later_expr)) slot.secure();
 }
 
-void fetch_arg1(node *list, node **a) {
-  *a = list == nullptr ? record_value() : eval_operand(list->left);
+void fetch_arg1(node *list, held_arg &a) {
+  a.v = list == nullptr ? record_value() : eval_operand(list->left);
 }
 
-void fetch_args2(node *list, node **a, node **b) {
+void fetch_args2(node *list, held_arg &a, held_arg &b) {
   if (list == nullptr) {
-    *a = record_value();
+    a.v = record_value();
     return;
   }
-  *a = eval_operand(list->left);
+  a.v = eval_operand(list->left);
   node *second = list->right;
   if (second == nullptr) return;
   guard(a, list->left, second->left);
-  *b = eval_operand(second->left);
+  b.v = eval_operand(second->left);
 }
 
-int fetch_args3(node *list, node **a, node **b, node **c) {
+int fetch_args3(node *list, held_arg &a, held_arg &b, held_arg &c) {
   if (list == nullptr) {
-    *a = record_value();
+    a.v = record_value();
     return 0;
   }
-  *a = eval_operand(list->left);
+  a.v = eval_operand(list->left);
   node *second = list->right;
   if (second == nullptr) return 1;
   guard(a, list->left, second->left);
-  *b = eval_operand(second->left);
+  b.v = eval_operand(second->left);
   node *third = second->right;
   if (third == nullptr) return 2;
   guard(a, list->left, third->left);
   guard(b, second->left, third->left);
-  *c = eval_operand(third->left);
+  c.v = eval_operand(third->left);
   return 3;
 }
 
-int fetch_split_args(node *list, node **a, node **b, node **c) {
+int fetch_split_args(node *list, held_arg &a, node **b, held_arg &c) {
   if (list == nullptr) {
-    *a = record_value();
+    a.v = record_value();
     return 0;
   }
-  *a = eval_operand(list->left);
+  a.v = eval_operand(list->left);
   node *second = list->right;
   if (second == nullptr) return 1;
   *b = second->left;
   node *third = second->right;
   if (third == nullptr) return 2;
   if (third->left != nullptr && third->left->kind == N_regex_const) {
-    *c = third->left;
+    c.v = third->left;
     return 3;
   }
   guard(a, list->left, third->left);
-  *c = eval_operand(third->left);
+  c.v = eval_operand(third->left);
   return 3;
 }

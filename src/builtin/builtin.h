@@ -57,26 +57,6 @@ node *match_builtin(node *tree);
 // replacements.
 node *do_sub(node *tree);
 
-// Argument helpers of the built-in routines.  Each argument is obtained as the
-// evaluator does: an absent expression gives null_string_node, a value node is
-// itself, anything else goes through tree_eval.  An absent list stands for the
-// record $0 in the first slot.  The caller releases what it receives with
-// release_temp.  A value that a later argument's evaluation could destroy is
-// replaced by a private temporary copy before that evaluation.
-
-// The first argument (or $0) into *a.
-void fetch_arg1(node *list, node **a);
-// The first and, when a second cell exists, the second argument; a slot with
-// no argument is left untouched.
-void fetch_args2(node *list, node **a, node **b);
-// Up to three arguments; returns how many slots it filled (0 for an absent
-// list, which puts $0 into *a).
-int fetch_args3(node *list, node **a, node **b, node **c);
-// As fetch_args3, except that *b receives the second cell's expression
-// itself, unevaluated, and a regex constant as third is not evaluated
-// either: *c is then that N_regex_const node.
-int fetch_split_args(node *list, node **a, node **b, node **c);
-
 // The value of one operand expression (absent: null_string_node; a value node: itself).
 node *eval_operand(node *expr);
 // v itself when it is a temporary, else a private temporary copy of it
@@ -94,5 +74,26 @@ struct held_arg {
   // a private copy from now on, before a later argument that could change it
   void secure() { v = secure_value(v); }
 };
+
+// Argument helpers of the built-in routines.  Each argument is obtained as the
+// evaluator does: an absent expression gives null_string_node, a value node is
+// itself, anything else goes through tree_eval.  An absent list stands for the
+// record $0 in the first slot.  What a slot receives is released when the
+// slot goes, also when a later argument's evaluation is left by next or exit.
+// A value that a later argument's evaluation could destroy is replaced by a
+// private temporary copy before that evaluation.
+
+// The first argument (or $0) into a.
+void fetch_arg1(node *list, held_arg &a);
+// The first and, when a second cell exists, the second argument; a slot with
+// no argument is left untouched.
+void fetch_args2(node *list, held_arg &a, held_arg &b);
+// Up to three arguments; returns how many slots it filled (0 for an absent
+// list, which puts $0 into a).
+int fetch_args3(node *list, held_arg &a, held_arg &b, held_arg &c);
+// As fetch_args3, except that *b receives the second cell's expression
+// itself, unevaluated, and a regex constant as third is not evaluated
+// either: c then holds that N_regex_const node.
+int fetch_split_args(node *list, held_arg &a, node **b, held_arg &c);
 
 #endif

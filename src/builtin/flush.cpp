@@ -24,9 +24,9 @@ static FILE *standard_stream_named(const node *name) {
 // Returns 0, or -1 when the name is not open or a flush failed.
 node *do_fflush(node *args) {
   if (args == nullptr) return temp_number(flush_all_output() == 0 ? 0 : -1);
-  node *name;
-  fetch_arg1(args, &name);
-  name = string_of(name);
+  held_arg arg(null_string_node);
+  fetch_arg1(args, arg);
+  node *name = string_of(arg.v);
   int found = flush_output_named(name->string, name->string_length);
   if (found == 0) {
     if (FILE *stream = standard_stream_named(name)) {
@@ -40,6 +40,5 @@ node *do_fflush(node *args) {
       }
     }
   }
-  release_temp(name);
   return temp_number(found == 1 ? 0 : -1);
 }

@@ -662,9 +662,8 @@ static void run_format(format_buffer &out, node *format, node *rest) {
 
 void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *sink_arg) {
   // the format first: a next or exit in a function it calls leaves no buffer taken
-  node *first;
-  fetch_arg1(args, &first);
-  held_arg format(first);
+  held_arg format(null_string_node);
+  fetch_arg1(args, format);
   string_of(format.v);
   out.sink = sink;
   out.sink_arg = sink_arg;

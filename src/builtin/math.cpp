@@ -10,11 +10,9 @@
 
 // f applied to the numeric value of the first argument ($0 without one)
 static node *apply1(node *args, double (*f)(double)) {
-  node *x;
-  fetch_arg1(args, &x);
-  double r = f(number_of(x));
-  release_temp(x);
-  return temp_number(r);
+  held_arg x(null_string_node);
+  fetch_arg1(args, x);
+  return temp_number(f(number_of(x.v)));
 }
 
 node *do_exp(node *args) { return apply1(args, [](double v) { return std::exp(v); }); }
@@ -29,20 +27,16 @@ node *do_int(node *args) {
 }
 
 node *do_atan2(node *args) {
-  node *y = null_string_node;
-  node *x = null_string_node;
-  fetch_args2(args, &y, &x);
-  double r = std::atan2(number_of(y), number_of(x));
-  release_temp(y);
-  release_temp(x);
-  return temp_number(r);
+  held_arg y(null_string_node), x(null_string_node);
+  fetch_args2(args, y, x);
+  double a = number_of(y.v);
+  return temp_number(std::atan2(a, number_of(x.v)));
 }
 
 node *do_system(node *args) {
   flush_all_output();  // earlier output comes before the command's own
-  node *command;
-  fetch_arg1(args, &command);
-  int status = run_command_line(string_of(command)->string, -1, -1);
-  release_temp(command);
+  held_arg command(null_string_node);
+  fetch_arg1(args, command);
+  int status = run_command_line(string_of(command.v)->string, -1, -1);
   return temp_number(static_cast<double>((static_cast<unsigned>(status) >> 8) & 0xff));
 }

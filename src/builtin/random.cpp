@@ -126,10 +126,9 @@ node *do_srand(node *args) {
   if (args == nullptr) {
     seed = static_cast<int32_t>(time(nullptr));
   } else {
-    node *x;
-    fetch_arg1(args, &x);
-    double v = number_of(x);
-    release_temp(x);
+    held_arg x(null_string_node);
+    fetch_arg1(args, x);
+    double v = number_of(x.v);
     // truncated toward zero; the low 32 bits as a signed number
     seed = 0;
     if (v == v && v > -9.0e18 && v < 9.0e18)

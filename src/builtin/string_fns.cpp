@@ -35,15 +35,11 @@ size_t index_position(node *s, node *t) {
 }
 
 node *do_index(node *args) {
-  node *s = null_string_node;
-  node *t = null_string_node;
-  fetch_args2(args, &s, &t);
-  string_of(s);
-  string_of(t);
-  size_t position = index_position(s, t);
-  release_temp(s);
-  release_temp(t);
-  return temp_number(static_cast<double>(position));
+  held_arg s(null_string_node), t(null_string_node);
+  fetch_args2(args, s, t);
+  string_of(s.v);
+  string_of(t.v);
+  return temp_number(static_cast<double>(index_position(s.v, t.v)));
 }
 
 node *do_length(node *args) {
@@ -52,11 +48,10 @@ node *do_length(node *args) {
   if (arg != nullptr && arg->kind == N_param) arg = param_holder(arg);
   if (arg != nullptr && arg->kind == N_array_variable)
     return temp_number(static_cast<double>(array_length(arg)));
-  node *s;
-  fetch_arg1(args, &s);
-  size_t len = string_of(s)->string_length;
-  if (char_mode) len = char_count(s->string, len);
-  release_temp(s);
+  held_arg s(null_string_node);
+  fetch_arg1(args, s);
+  size_t len = string_of(s.v)->string_length;
+  if (char_mode) len = char_count(s.v->string, len);
   return temp_number(static_cast<double>(len));
 }
 
@@ -104,18 +99,12 @@ node *substring(node *s, double mx, double nx, bool has_length, bool ascii) {
 }
 
 node *do_substr(node *args) {
-  node *s = null_string_node;
-  node *m = null_string_node;
-  node *n = null_string_node;
-  int got = fetch_args3(args, &s, &m, &n);
-  string_of(s);
-  double mx = number_of(m);
-  double nx = got == 3 ? number_of(n) : 0;
-  release_temp(m);
-  release_temp(n);
-  node *result = substring(s, mx, nx, got == 3, false);
-  release_temp(s);
-  return result;
+  held_arg s(null_string_node), m(null_string_node), n(null_string_node);
+  int got = fetch_args3(args, s, m, n);
+  string_of(s.v);
+  double mx = number_of(m.v);
+  double nx = got == 3 ? number_of(n.v) : 0;
+  return substring(s.v, mx, nx, got == 3, false);
 }
 
 // store piece n of a split as the string element n of the array
@@ -132,19 +121,18 @@ static bool survives_clear(node *expr) {
 }
 
 node *do_split(node *args) {
-  node *s = null_string_node;
+  held_arg s(null_string_node), sep(null_string_node);
   node *target = nullptr;
-  node *sep = null_string_node;
-  int got = fetch_split_args(args, &s, &target, &sep);
-  string_of(s);
+  int got = fetch_split_args(args, s, &target, sep);
+  string_of(s.v);
   // a regex literal separates by its own pattern
   node *sep_regex = nullptr;
-  if (got == 3 && sep->kind == N_regex_const) {
-    sep_regex = sep;
-    sep = null_string_node;
+  if (got == 3 && sep.v->kind == N_regex_const) {
+    sep_regex = sep.v;
+    sep.v = null_string_node;
   }
   const char *sep_text = nullptr;
-  if (sep_regex == nullptr) sep_text = got == 3 ? string_of(sep)->string : current_fs_chars();
+  if (sep_regex == nullptr) sep_text = got == 3 ? string_of(sep.v)->string : current_fs_chars();
 
   node *array = target;
   if (array != nullptr && array->kind == N_param) array = param_holder(array);
@@ -152,33 +140,31 @@ node *do_split(node *args) {
     fatal_error("second argument of split is not a variable");
 
   // the string or the separator may be an element of this very array
-  if (!survives_clear(args->left)) s = secure_value(s);
+  if (!survives_clear(args->left)) s.secure();
   if (got == 3 && sep_regex == nullptr && !survives_clear(args->right->right->left)) {
-    sep = secure_value(sep);
-    sep_text = sep->string;
+    sep.secure();
+    sep_text = sep.v->string;
   }
   array_clear(array);
 
-  const char *cursor = s->string;
+  node *text = s.v;
+  const char *cursor = text->string;
   size_t count;
   if (sep_regex != nullptr)
-    count = split_by_pattern(&cursor, s->string_length, constant_pattern(sep_regex), split_store, array);
+    count = split_by_pattern(&cursor, text->string_length, constant_pattern(sep_regex), split_store, array);
   else if (got != 3 && csv_mode)
-    count = csv_split(SPLIT_LIMIT_ALL, &cursor, s->string_length, split_store, split_store, array);
+    count = csv_split(SPLIT_LIMIT_ALL, &cursor, text->string_length, split_store, split_store, array);
   else
-    count = split_fields(SPLIT_LIMIT_ALL, s->string, &cursor, s->string_length, sep_text, split_store, array);
-  release_temp(s);
-  release_temp(sep);
+    count = split_fields(SPLIT_LIMIT_ALL, text->string, &cursor, text->string_length, sep_text, split_store, array);
   return temp_number(static_cast<double>(count));
 }
 
 // a converted copy of the argument: bytes from..from+25 shifted by delta
 static node *change_case(node *args, char from, int delta) {
-  node *s;
-  fetch_arg1(args, &s);
-  string_of(s);
-  node *result = temp_string(s->string, s->string_length);
-  release_temp(s);
+  held_arg s(null_string_node);
+  fetch_arg1(args, s);
+  string_of(s.v);
+  node *result = temp_string(s.v->string, s.v->string_length);
   char *p = result->string;
   for (size_t i = 0; i < result->string_length; i++) {
     if (p[i] >= from && p[i] <= from + 25) p[i] = static_cast<char>(p[i] + delta);

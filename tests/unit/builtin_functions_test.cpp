@@ -10,9 +10,11 @@
 #include "main/dialect.h"
 #include "builtin/builtin.h"
 #include "builtin/random.h"
+#include "interp/interp.h"
 #include "main/globals.h"
 #include "value/chars.h"
 #include "value/node.h"
+#include "value/record.h"
 #include "value/value.h"
 
 #include "builtin_args.h"
@@ -151,6 +153,60 @@ TEST_F(FunctionTest, Arithmetic) {
   EXPECT_DOUBLE_EQ(number_result(do_atan2(arg_list({0, -1}))), M_PI);
   EXPECT_DOUBLE_EQ(number_result(do_atan2(arg_list({1, 0}))), M_PI / 2);
   EXPECT_DOUBLE_EQ(number_result(do_atan2(arg_list({-1, -1}))), -3 * M_PI / 4);
+}
+
+// A built-in left by next or exit while a later argument is evaluated (a
+// function it calls runs next) releases the arguments it has already taken.
+value shared_text;
+node *share_the_text(node *) { return temp_node(value(shared_text)); }
+node *leave_by_next(node *) { throw rule_transfer{1}; }
+
+node *call_node(builtin_fn routine) {
+  node *n = newnode(N_builtin_call);
+  n->args = nullptr;
+  n->routine = routine;
+  n->source_file = "test";
+  n->source_line = 1;
+  return n;
+}
+
+node *cells(std::vector<node *> exprs) {
+  node *head = nullptr;
+  node **link = &head;
+  for (node *e : exprs) {
+    node *cell = newnode(N_expr_chain);
+    cell->left = e;
+    cell->right = nullptr;
+    *link = cell;
+    link = &cell->right;
+  }
+  made_lists().push_back(head);
+  return head;
+}
+
+TEST_F(FunctionTest, ArgumentsTakenAreReleasedWhenALaterOneLeavesByNext) {
+  shared_text = string_value("kept", 4);
+  node *target = newnode(N_variable);
+  target->held_value = null_string_node;
+  target->array_table = nullptr;
+  target->var_name = "a";
+  struct {
+    const char *name;
+    builtin_fn routine;
+    std::vector<node *> args;
+  } cases[] = {
+      {"atan2", do_atan2, {call_node(share_the_text), call_node(leave_by_next)}},
+      {"index", do_index, {call_node(share_the_text), call_node(leave_by_next)}},
+      {"substr at the start", do_substr, {call_node(share_the_text), call_node(leave_by_next)}},
+      {"substr at the length", do_substr,
+       {call_node(share_the_text), call_node(share_the_text), call_node(leave_by_next)}},
+      {"split", do_split, {call_node(share_the_text), target, call_node(leave_by_next)}},
+  };
+  for (auto &c : cases) {
+    EXPECT_THROW(c.routine(cells(c.args)), rule_transfer) << c.name;
+    EXPECT_EQ(header_of(shared_text.string)->refs, 1u) << c.name;
+  }
+  shared_text = value();
 }
 
 TEST_F(FunctionTest, SystemReturnsTheExitStatus) {
