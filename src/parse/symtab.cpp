@@ -42,7 +42,8 @@ unsigned symbol_hash(const char *text, size_t n, unsigned size) {
 */
 struct index_slot {
   uint64_t hash;
-  node *entry;  // null: empty
+  node *entry;     // null: empty
+  size_t entries;  // the entries of the name in the buckets: more than one while one hides another
 };
 static index_slot *index_slots = nullptr;
 static size_t index_mask = 0;
@@ -116,9 +117,11 @@ node *install(const char *name, node *symbol) {
   index_slot *s = index_probe(name, len, h);
   if (s->entry == nullptr) {
     s->hash = h;
+    s->entries = 0;
     index_used++;
   }
   s->entry = entry;  // the newest of its name
+  s->entries++;
   return symbol;
 }
 
@@ -141,14 +144,15 @@ void remove_symbol(node *sym, bool free_name) {
     node **link = &symbol_table[symbol_hash(name, len, SYMBOL_TABLE_SIZE)];
     while (*link != e) link = &(*link)->hash_next;
     *link = e->hash_next;
-    // the next older entry of the name, if any, becomes the one found
-    node *older = e->hash_next;
-    while (older != nullptr && !same_name(older, name, len)) older = older->hash_next;
     index_slot *s = index_probe(name, len, name_key(name, len));
-    if (older != nullptr)
+    if (--s->entries != 0) {
+      // the next older entry of the name becomes the one found
+      node *older = e->hash_next;
+      while (!same_name(older, name, len)) older = older->hash_next;
       s->entry = older;
-    else
+    } else {
       index_erase(s);
+    }
     if (e->symbol->var_name == e->entry_name) e->symbol->var_name = nullptr;
     free(e->entry_name);
     recycle_node(e);

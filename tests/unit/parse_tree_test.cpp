@@ -336,6 +336,25 @@ TEST_F(ParseTree, FunctionDefinitions) {
   EXPECT_EQ(find_symbol("spaced")->kind, N_function_def);
 }
 
+TEST_F(ParseTree, NamesHiddenAndFoundAgain) {
+  // entries of one name stack up, among many others in the same buckets; each
+  // removal uncovers the next older one
+  std::vector<node *> others;
+  for (int i = 0; i < 500; i++) others.push_back(variable_node(("other" + std::to_string(i)).c_str()));
+  node *global = variable_node("hidden");
+  node *p1 = declare_parameter(strdup("hidden"));
+  node *p2 = declare_parameter(strdup("hidden"));
+  EXPECT_EQ(find_symbol("hidden"), p2);
+  remove_symbol(p2, true);
+  EXPECT_EQ(find_symbol("hidden"), p1);
+  remove_symbol(p1, true);
+  EXPECT_EQ(find_symbol("hidden"), global);
+  node *alone = declare_parameter(strdup("alone"));
+  remove_symbol(alone, true);
+  EXPECT_EQ(find_symbol("alone"), nullptr);
+  for (int i = 0; i < 500; i++) EXPECT_EQ(find_symbol(("other" + std::to_string(i)).c_str()), others[i]);
+}
+
 TEST_F(ParseTree, StrictModeKeywords) {
   rules = strict_dialect;
   EXPECT_EQ(pattern_of("toupper(s) tolower"), "(concatenate (call toupper [s]) tolower)");
