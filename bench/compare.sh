@@ -33,7 +33,8 @@ for b in (old, new):
         sys.exit("no yawk binary at %s" % b)
 
 work = tempfile.mkdtemp(prefix="yawk-bench-")
-words = ["alpha", "banana", "cab", "data", "eagle", "fjord", "gamma", "habitat", "ideal", "jar"]
+# the vocabulary of the generated inputs (the name must not be reused below)
+WORDS = ["alpha", "banana", "cab", "data", "eagle", "fjord", "gamma", "habitat", "ideal", "jar"]
 
 def make(kind):
     path = os.path.join(work, kind)
@@ -44,14 +45,14 @@ def make(kind):
         if kind == "lines":
             for i in range(1000000):
                 out.write("%s %d %s %.2f %s %d %s %s\n" % (
-                    rng.choice(words), rng.randrange(100000), rng.choice(words),
-                    rng.random() * 1000, rng.choice(words), i, rng.choice(words),
-                    rng.choice(words)))
+                    rng.choice(WORDS), rng.randrange(100000), rng.choice(WORDS),
+                    rng.random() * 1000, rng.choice(WORDS), i, rng.choice(WORDS),
+                    rng.choice(WORDS)))
         elif kind == "text":
             for i in range(1000000):
-                w = rng.choice(words)
+                w = rng.choice(WORDS)
                 out.write("%s %d %.3f %s and a line of text about %s\n" % (
-                    w, rng.randrange(100000), rng.random() * 1000, rng.choice(words), w))
+                    w, rng.randrange(100000), rng.random() * 1000, rng.choice(WORDS), w))
         elif kind == "longline":
             alphabet = "abcdxyz0123456789 "
             out.write("".join(rng.choice(alphabet) for _ in range(10 * 1024 * 1024)))
@@ -60,17 +61,17 @@ def make(kind):
             # the fields of "lines", comma-separated, none quoted
             for i in range(1000000):
                 out.write("%s,%d,%s,%.2f,%s,%d,%s,%s\n" % (
-                    rng.choice(words), rng.randrange(100000), rng.choice(words),
-                    rng.random() * 1000, rng.choice(words), i, rng.choice(words),
-                    rng.choice(words)))
+                    rng.choice(WORDS), rng.randrange(100000), rng.choice(WORDS),
+                    rng.random() * 1000, rng.choice(WORDS), i, rng.choice(WORDS),
+                    rng.choice(WORDS)))
         elif kind == "csvquoted":
             # every other line with a quoted field holding a comma and a doubled quote
             for i in range(1000000):
-                third = '"%s, ""%s"""' % (rng.choice(words), rng.choice(words)) if i % 2 else rng.choice(words)
+                third = '"%s, ""%s"""' % (rng.choice(WORDS), rng.choice(WORDS)) if i % 2 else rng.choice(WORDS)
                 out.write("%s,%d,%s,%.2f,%s,%d,%s,%s\n" % (
-                    rng.choice(words), rng.randrange(100000), third,
-                    rng.random() * 1000, rng.choice(words), i, rng.choice(words),
-                    rng.choice(words)))
+                    rng.choice(WORDS), rng.randrange(100000), third,
+                    rng.random() * 1000, rng.choice(WORDS), i, rng.choice(WORDS),
+                    rng.choice(WORDS)))
         elif kind == "utf8":
             # words of ASCII, Latin, Greek, CJK and emoji text, a combining mark now and then
             vocab = ["alpha", "caf\u00e9", "na\u00efve", "\u03b1\u03b2\u03b3", "\u65e5\u672c\u8a9e",
