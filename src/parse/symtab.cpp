@@ -55,8 +55,13 @@ static uint64_t name_key(const char *s, size_t n) {
   return h ^ (h >> 29);
 }
 
+// an entry's name length: a count at its limit stands for a name longer still
+static size_t entry_length(const node *e) {
+  return e->name_length < UINT32_MAX ? e->name_length : strlen(e->entry_name);
+}
+
 static bool same_name(const node *e, const char *name, size_t len) {
-  return e->name_length == len && memcmp(e->entry_name, name, len) == 0;
+  return entry_length(e) == len && memcmp(e->entry_name, name, len) == 0;
 }
 
 // the slot of name, or the empty slot where it would go
@@ -105,7 +110,7 @@ node *install(const char *name, node *symbol) {
   node *entry = newnode(N_hash_entry);
   entry->hash_next = symbol_table[bucket];
   symbol_table[bucket] = entry;
-  entry->name_length = len;
+  entry->name_length = len < UINT32_MAX ? static_cast<uint32_t>(len) : UINT32_MAX;
   entry->symbol = symbol;
   entry->entry_name = static_cast<char *>(alloc_or_die(len + 1, "install"));
   memcpy(entry->entry_name, name, len);
@@ -140,7 +145,7 @@ node *find_symbol(const char *name) {
 void remove_symbol(node *sym, bool free_name) {
   char *name = sym->param_name;
   if (node *e = find_entry(name)) {
-    size_t len = e->name_length;
+    size_t len = entry_length(e);
     node **link = &symbol_table[symbol_hash(name, len, SYMBOL_TABLE_SIZE)];
     while (*link != e) link = &(*link)->hash_next;
     *link = e->hash_next;
@@ -178,7 +183,8 @@ node *declare_parameter(char *name) {
   node *p = newnode(N_param);
   p->param_name = name;
   p->next_param = nullptr;
-  p->param_slot = next_param_slot++;
+  if (next_param_slot == UINT32_MAX) alloc_or_die(SIZE_MAX / 2, "install");  // the slots are used up
+  p->param_slot = static_cast<uint32_t>(next_param_slot++);
   return install(name, p);
 }
 

@@ -7,7 +7,7 @@
 
 node *new_parse_node(int kind) {
   node *n = newnode(kind);
-  n->source_line = program_line;
+  n->source_line = program_line < UINT32_MAX ? static_cast<uint32_t>(program_line) : UINT32_MAX;
   n->source_file = nullptr;
   n->code_index = 0;
   if (!temp_program && source_index >= 0 && source_index <= last_program_file)

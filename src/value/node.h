@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "value/fields.h"
+
 struct node;
 struct rx_pattern;
 struct assoc_table;
@@ -118,69 +120,91 @@ struct for_header {
   node *incr;
 };
 
-// The one record.  The first three slots are read through the view that the
-// kind selects; see the comments on each view.
+// The one record.  Its first 32 bytes are read through the view that the kind
+// selects: a value node's are its value_fields (v, or the same fields by
+// name); every other kind has two link slots, a name or position slot and a
+// 32-bit count in them.  The flags byte is the same for every kind, so no
+// other view uses the value view's bytes 24..27.
 struct node {
   union {
-    double number;  // N_value
-    struct {        // tree nodes
-      node *left;
-      node *right;
+    value_fields v;  // N_value: the value part, a value record's fields
+    struct {         // N_value: the same fields by name (flags: every kind)
+      double number;
+      char *string;
+      size_t string_length;
+      uint8_t flags;
+      // N_value with F_NUMVAL and a string, where the dialect has CONVFMT
+      // follow its changes: the generation of CONVFMT's text the string was
+      // made under (see convert.cpp), CONV_STAMP_EXACT when no format took
+      // part, or CONV_STAMP_UNKNOWN (as a new node has it).
+      uint8_t conv_stamp;
     };
-    struct {  // N_variable, N_array_variable (and a parameter holder of a call frame)
-      node *held_value;
-      assoc_table *array_table;
+    struct {  // every other kind
+      union {
+        struct {  // tree nodes
+          node *left;
+          node *right;
+        };
+        struct {  // N_variable, N_array_variable (and a parameter holder of a call frame)
+          node *held_value;
+          assoc_table *array_table;
+        };
+        struct {  // N_regex_const
+          char *regex_text;
+          rx_pattern *pattern;
+        };
+        struct {  // N_param
+          char *param_name;
+          node *next_param;
+        };
+        struct {  // N_builtin_call
+          node *args;
+          builtin_fn routine;
+        };
+        struct {  // N_range
+          node *pair;
+          size_t in_range;
+        };
+        struct {  // N_none holder of N_for / N_for_in
+          node *holder_unused;
+          for_header *header;
+        };
+        struct {  // N_hash_entry (symbol table)
+          node *hash_next;
+          node *symbol;
+        };
+      };
+      union {
+        const char *source_file;  // tree nodes
+        const char *var_name;     // variables
+        char *entry_name;         // N_hash_entry
+      };
+      uint32_t : 32;  // flags and conv_stamp
+      union {
+        uint32_t source_line;  // tree nodes (at most UINT32_MAX)
+        uint32_t param_slot;   // N_param
+        uint32_t name_length;  // N_hash_entry (at most UINT32_MAX: longer names end at their NUL)
+      };
     };
-    struct {  // N_regex_const
-      char *regex_text;
-      rx_pattern *pattern;
-    };
-    struct {  // N_param
-      char *param_name;
-      node *next_param;
-    };
-    struct {  // N_builtin_call
-      node *args;
-      builtin_fn routine;
-    };
-    struct {  // N_range
-      node *pair;
-      size_t in_range;
-    };
-    struct {  // N_none holder of N_for / N_for_in
-      node *holder_unused;
-      for_header *header;
-    };
-    struct {  // N_hash_entry (symbol table)
-      node *hash_next;
-      node *symbol;
-    };
-  };
-  union {
-    char *string;             // N_value
-    const char *source_file;  // tree nodes
-    const char *var_name;     // variables
-    char *entry_name;         // N_hash_entry
-  };
-  union {
-    size_t string_length;  // N_value
-    size_t source_line;    // tree nodes
-    size_t param_slot;     // N_param
-    size_t name_length;    // N_hash_entry
   };
   union {
     uint32_t fold_state;  // N_regex_const: 1 when the pattern folds case
     uint32_t code_index;  // other tree nodes: where their compiled form is kept (0 none)
   };
   uint16_t kind;
-  uint8_t flags;
-  // N_value with F_NUMVAL and a string, where the dialect has CONVFMT follow
-  // its changes: the generation of CONVFMT's text the string was made under
-  // (see convert.cpp), CONV_STAMP_EXACT when no format took part, or
-  // CONV_STAMP_UNKNOWN (as a new node has it).
-  uint8_t conv_stamp;
 };
-static_assert(sizeof(node) == 40, "the stamp lives in what was padding");
+static_assert(sizeof(node) == 40);
+static_assert(offsetof(node, v) == 0);
+static_assert(offsetof(node, number) == offsetof(value_fields, number));
+static_assert(offsetof(node, string) == offsetof(value_fields, string));
+static_assert(offsetof(node, string_length) == offsetof(value_fields, string_length));
+static_assert(offsetof(node, flags) == offsetof(value_fields, flags));
+static_assert(offsetof(node, conv_stamp) == offsetof(value_fields, conv_stamp));
+static_assert(offsetof(node, left) == 0 && offsetof(node, right) == 8);
+static_assert(offsetof(node, source_file) == 16 && offsetof(node, var_name) == 16);
+static_assert(offsetof(node, source_line) == 28 && offsetof(node, param_slot) == 28 &&
+              offsetof(node, name_length) == 28);
+static_assert(offsetof(node, code_index) == 32 && offsetof(node, kind) == 36);
 
 constexpr uint8_t CONV_STAMP_UNKNOWN = 0xff;
 constexpr uint8_t CONV_STAMP_EXACT = 0xfe;

@@ -4,56 +4,41 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
+#include "value/fields.h"
 #include "value/node.h"
 #include "value/text.h"
 
 /*
-** A value kept by whoever holds it, with no node behind it.  Its fields have
-** the names and meaning of a value node's (number, string, string_length,
+** A value kept by whoever holds it, with no node behind it.  Its fields are
+** the value_fields a value node starts with (number, string, string_length,
 ** flags, conv_stamp), so the conversions are one implementation for both
 ** forms (value.h).  Where F_STRING is set the string is a text block the
 ** value has a share of: a copy shares it, a move takes it over, and the
 ** value lets go of it when it goes.  Only F_NUMBER, F_STRING, the class bits
 ** and conv_stamp are used; a new value is the uninitialized one.
 */
-struct value {
-  double number = 0;
-  char *string = uninit_text;  // with F_STRING: a text block of its own share; else unused
-  size_t string_length = 0;
-  uint8_t flags = F_NUMBER | F_STRING | F_UNINIT;
-  uint8_t conv_stamp = CONV_STAMP_UNKNOWN;
-
-  value() = default;
-  value(const value &v)
-      : number(v.number), string(v.string), string_length(v.string_length), flags(v.flags),
-        conv_stamp(v.conv_stamp) {
+struct value : value_fields {
+  // with F_STRING the string is a text block of its own share; else unused
+  value() : value_fields{0, uninit_text, 0, F_NUMBER | F_STRING | F_UNINIT, CONV_STAMP_UNKNOWN} {}
+  value(const value &v) : value_fields(v) {
     if (flags & F_STRING) text_share(string);
   }
-  value(value &&v) noexcept
-      : number(v.number), string(v.string), string_length(v.string_length), flags(v.flags),
-        conv_stamp(v.conv_stamp) {
+  value(value &&v) noexcept : value_fields(v) {
     v.flags = 0;  // the text is this one's now
   }
   value &operator=(const value &v) {
     if (v.flags & F_STRING) text_share(v.string);  // first: v may share this one's text
     drop_text();
-    number = v.number;
-    string = v.string;
-    string_length = v.string_length;
-    flags = v.flags;
-    conv_stamp = v.conv_stamp;
+    value_fields::operator=(v);
     return *this;
   }
   value &operator=(value &&v) noexcept {
     if (this != &v) {
       drop_text();
-      number = v.number;
-      string = v.string;
-      string_length = v.string_length;
-      flags = v.flags;
-      conv_stamp = v.conv_stamp;
+      value_fields::operator=(v);
       v.flags = 0;
     }
     return *this;
@@ -65,7 +50,7 @@ struct value {
     if (flags & F_STRING) text_drop(string);
   }
 };
-static_assert(sizeof(value) == 32, "a number, a text, its length and two bytes of flags");
+static_assert(sizeof(value) == sizeof(value_fields) && std::is_standard_layout_v<value>);
 
 // True when the string of a value (F_STRING set) is a text block it has a
 // share of: always for a value record; for a node, unless it only points at

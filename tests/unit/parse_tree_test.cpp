@@ -355,6 +355,18 @@ TEST_F(ParseTree, NamesHiddenAndFoundAgain) {
   for (int i = 0; i < 500; i++) EXPECT_EQ(find_symbol(("other" + std::to_string(i)).c_str()), others[i]);
 }
 
+TEST_F(ParseTree, NameLongerThanItsCount) {
+  // an entry's length count stops at UINT32_MAX: a name as long or longer is
+  // measured by its own copy (the count is forced here; the name would take 4 GB)
+  node *p = declare_parameter(strdup("limit"));
+  node *entry = symbol_table[symbol_hash("limit", 5, SYMBOL_TABLE_SIZE)];
+  ASSERT_EQ(entry->symbol, p);
+  entry->name_length = UINT32_MAX;
+  EXPECT_EQ(find_symbol("limit"), p);
+  remove_symbol(p, true);
+  EXPECT_EQ(find_symbol("limit"), nullptr);
+}
+
 TEST_F(ParseTree, StrictModeKeywords) {
   rules = strict_dialect;
   EXPECT_EQ(pattern_of("toupper(s) tolower"), "(concatenate (call toupper [s]) tolower)");
@@ -395,6 +407,21 @@ TEST_F(ParseTree, PositionsOfNodes) {
   ASSERT_EQ(b->kind, N_store);
   EXPECT_EQ(b->source_file, program_files[1]);
   EXPECT_EQ(b->source_line, 2u);
+
+  // a line past what 16 bits count, beside a string constant's value
+  parse_files({"BEGIN {\n" + std::string(70000, '\n') + " x = \"s\" }\n"});
+  ASSERT_EQ(begin_rules->kind, N_rule);
+  node *far = begin_rules->right;
+  ASSERT_EQ(far->kind, N_store);
+  EXPECT_EQ(far->source_line, 70002u);
+  EXPECT_EQ(far->flags, F_OWNED);
+  ASSERT_EQ(far->right->kind, N_value);
+  EXPECT_EQ(std::string(far->right->string, far->right->string_length), "s");
+  // beyond what the slot holds, a line stays at the highest it can say
+  size_t saved = program_line;
+  program_line = size_t{UINT32_MAX} + 5;
+  EXPECT_EQ(new_parse_node(N_store)->source_line, UINT32_MAX);
+  program_line = saved;
 }
 
 }  // namespace

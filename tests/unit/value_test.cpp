@@ -304,6 +304,34 @@ TEST_F(ValueTest, NodesAndRecordsConvertTheSameWay) {
   }
 }
 
+TEST_F(ValueTest, ANodesValuePartHoldsARecordsFields) {
+  // a record's fields put into a node's value part are the same value there,
+  // and what a conversion caches in the node is read through that part
+  value r = string_value(" 3.5x", 5);
+  node *n = newnode(N_value);
+  n->v = r;
+  n->flags = static_cast<uint8_t>(r.flags | F_OWNED);
+  text_share(n->string);
+  EXPECT_TRUE(same_value(n, r));
+  EXPECT_EQ(n->string_length, 5u);
+  const value_fields &part = n->v;
+  EXPECT_EQ(number_of(n), 3.5);
+  EXPECT_EQ(part.number, 3.5);
+  EXPECT_TRUE(part.flags & F_NUMBER);
+  drop_ref(n);
+  EXPECT_STREQ(r.string, " 3.5x");
+  // a number made text in either form: the same fields
+  node *m = new_number(0.125);
+  value w = number_value(0.125);
+  force_string(m);
+  string_of(w);
+  const value_fields &mp = m->v;
+  EXPECT_EQ(std::string(mp.string, mp.string_length), std::string(w.string, w.string_length));
+  EXPECT_EQ(mp.flags & ~F_OWNED, w.flags);
+  EXPECT_EQ(mp.conv_stamp, w.conv_stamp);
+  drop_ref(m);
+}
+
 TEST_F(ValueTest, RecordsRemakeTheirTextWhenTheFormatChanges) {
   // where the dialect has CONVFMT follow its changes, a record's cached text
   // is made again after a change, integral values aside
