@@ -6,12 +6,13 @@
 #include <cstdio>
 
 #include "value/node.h"
+#include "value/record.h"
 
 // The format engine, also the routine of sprintf.  args is the argument list
-// (N_expr_chain cells); its first expression is the format.  Returns a new
-// temporary string holding exactly the formatted bytes (NUL bytes included).
+// (N_expr_chain cells); its first expression is the format.  Returns a
+// string holding exactly the formatted bytes (NUL bytes included).
 // Arguments are evaluated only as conversions take them, each once.
-node *format_values(node *args);
+value format_values(node *args);
 
 void print_statement(node *tree);
 // Format the statement's list with format_values and write the result
@@ -20,23 +21,23 @@ void printf_statement(node *tree);
 void write_value(node *value, FILE *stream);
 
 // routines of the keyword table; each takes the argument list
-node *do_atan2(node *args);
-node *do_cos(node *args);
-node *do_exp(node *args);
-node *do_fflush(node *args);
-node *do_index(node *args);
-node *do_int(node *args);
-node *do_length(node *args);
-node *do_log(node *args);
-node *do_rand(node *args);
-node *do_sin(node *args);
-node *do_split(node *args);
-node *do_sqrt(node *args);
-node *do_srand(node *args);
-node *do_substr(node *args);
-node *do_system(node *args);
-node *do_tolower(node *args);
-node *do_toupper(node *args);
+value do_atan2(node *args);
+value do_cos(node *args);
+value do_exp(node *args);
+value do_fflush(node *args);
+value do_index(node *args);
+value do_int(node *args);
+value do_length(node *args);
+value do_log(node *args);
+value do_rand(node *args);
+value do_sin(node *args);
+value do_split(node *args);
+value do_sqrt(node *args);
+value do_srand(node *args);
+value do_substr(node *args);
+value do_system(node *args);
+value do_tolower(node *args);
+value do_toupper(node *args);
 #define do_sprintf format_values
 
 // The cores of index and substr, for the compiled calls too.  The arguments'

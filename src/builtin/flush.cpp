@@ -22,8 +22,8 @@ static FILE *standard_stream_named(const node *name) {
 // fflush() flushes standard output, standard error and every output
 // redirection; fflush(name) the output files and commands of that name.
 // Returns 0, or -1 when the name is not open or a flush failed.
-node *do_fflush(node *args) {
-  if (args == nullptr) return temp_number(flush_all_output() == 0 ? 0 : -1);
+value do_fflush(node *args) {
+  if (args == nullptr) return number_value(flush_all_output() == 0 ? 0 : -1);
   held_arg arg(null_string_node);
   fetch_arg1(args, arg);
   node *name = string_of(arg.v);
@@ -40,5 +40,5 @@ node *do_fflush(node *args) {
       }
     }
   }
-  return temp_number(found == 1 ? 0 : -1);
+  return number_value(found == 1 ? 0 : -1);
 }

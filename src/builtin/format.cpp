@@ -692,19 +692,15 @@ void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *si
   run_format(out, format.v, rest);
 }
 
-node *format_values(node *args) {
+value format_values(node *args) {
   format_buffer buf;
   format_into(buf, args);
-  node *result = newnode(N_value);
-  if (buf.capacity > 2 * FIRST_CAPACITY && buf.used < buf.capacity / 2) {
-    // a reused large buffer: keep it, and give the result its own exact copy
-    result->string = text_copy(buf.data, buf.used, "format_values");
-    result->string_length = buf.used;
-  } else {
-    result->string = text_rewritten(buf.take());
-    result->string_length = buf.used;
-  }
-  result->number = 0;
-  result->flags = F_OWNED | F_TEMPORARY | F_STRING;
+  value result;
+  // a reused large buffer is kept, and the result gets its own exact copy
+  size_t used = buf.used;
+  bool keep = buf.capacity > 2 * FIRST_CAPACITY && used < buf.capacity / 2;
+  result.string = keep ? text_copy(buf.data, used, "format_values") : text_rewritten(buf.take());
+  result.string_length = used;
+  result.flags = F_STRING;
   return result;
 }

@@ -9,34 +9,34 @@
 #include "value/value.h"
 
 // f applied to the numeric value of the first argument ($0 without one)
-static node *apply1(node *args, double (*f)(double)) {
+static value apply1(node *args, double (*f)(double)) {
   held_arg x(null_string_node);
   fetch_arg1(args, x);
-  return temp_number(f(number_of(x.v)));
+  return number_value(f(number_of(x.v)));
 }
 
-node *do_exp(node *args) { return apply1(args, [](double v) { return std::exp(v); }); }
-node *do_log(node *args) { return apply1(args, [](double v) { return std::log(v); }); }
-node *do_sqrt(node *args) { return apply1(args, [](double v) { return std::sqrt(v); }); }
-node *do_sin(node *args) { return apply1(args, [](double v) { return std::sin(v); }); }
-node *do_cos(node *args) { return apply1(args, [](double v) { return std::cos(v); }); }
+value do_exp(node *args) { return apply1(args, [](double v) { return std::exp(v); }); }
+value do_log(node *args) { return apply1(args, [](double v) { return std::log(v); }); }
+value do_sqrt(node *args) { return apply1(args, [](double v) { return std::sqrt(v); }); }
+value do_sin(node *args) { return apply1(args, [](double v) { return std::sin(v); }); }
+value do_cos(node *args) { return apply1(args, [](double v) { return std::cos(v); }); }
 // the largest integer not above x: int(-3.5) is -4
-node *do_int(node *args) {
+value do_int(node *args) {
   if (rules.int_truncates) return apply1(args, [](double v) { return std::trunc(v); });
   return apply1(args, [](double v) { return std::floor(v); });
 }
 
-node *do_atan2(node *args) {
+value do_atan2(node *args) {
   held_arg y(null_string_node), x(null_string_node);
   fetch_args2(args, y, x);
   double a = number_of(y.v);
-  return temp_number(std::atan2(a, number_of(x.v)));
+  return number_value(std::atan2(a, number_of(x.v)));
 }
 
-node *do_system(node *args) {
+value do_system(node *args) {
   flush_all_output();  // earlier output comes before the command's own
   held_arg command(null_string_node);
   fetch_arg1(args, command);
   int status = run_command_line(string_of(command.v)->string, -1, -1);
-  return temp_number(static_cast<double>((static_cast<unsigned>(status) >> 8) & 0xff));
+  return number_value(static_cast<double>((static_cast<unsigned>(status) >> 8) & 0xff));
 }

@@ -106,17 +106,17 @@ static bool first_use = true;
 static int32_t previous_seed = 1;
 static uint32_t state_area[64];  // 256 bytes: type 4
 
-node *do_rand(node *) {
+value do_rand(node *) {
   if (first_use) {
     rng::initstate(1, state_area, sizeof state_area);
     rng::srandom(1);
     first_use = false;
   }
   // the generator's values run 0 .. 2^31-1: over 2^31 they stay below 1
-  return temp_number(static_cast<double>(rng::random()) / (rules.rand_below_one ? 2147483648.0 : 2147483647.0));
+  return number_value(static_cast<double>(rng::random()) / (rules.rand_below_one ? 2147483648.0 : 2147483647.0));
 }
 
-node *do_srand(node *args) {
+value do_srand(node *args) {
   int32_t result = previous_seed;
   if (first_use)
     rng::initstate(1, state_area, sizeof state_area);
@@ -137,5 +137,5 @@ node *do_srand(node *args) {
   previous_seed = seed;
   rng::srandom(static_cast<uint16_t>(seed & 0xffff));
   first_use = false;
-  return temp_number(static_cast<double>(result));
+  return number_value(static_cast<double>(result));
 }

@@ -34,25 +34,25 @@ size_t index_position(node *s, node *t) {
   return position;
 }
 
-node *do_index(node *args) {
+value do_index(node *args) {
   held_arg s(null_string_node), t(null_string_node);
   fetch_args2(args, s, t);
   string_of(s.v);
   string_of(t.v);
-  return temp_number(static_cast<double>(index_position(s.v, t.v)));
+  return number_value(static_cast<double>(index_position(s.v, t.v)));
 }
 
-node *do_length(node *args) {
+value do_length(node *args) {
   // an array argument counts its elements; a parameter stands for what it holds
   node *arg = args != nullptr ? args->left : nullptr;
   if (arg != nullptr && arg->kind == N_param) arg = param_holder(arg);
   if (arg != nullptr && arg->kind == N_array_variable)
-    return temp_number(static_cast<double>(array_length(arg)));
+    return number_value(static_cast<double>(array_length(arg)));
   held_arg s(null_string_node);
   fetch_arg1(args, s);
   size_t len = string_of(s.v)->string_length;
   if (char_mode) len = char_count(s.v->string, len);
-  return temp_number(static_cast<double>(len));
+  return number_value(static_cast<double>(len));
 }
 
 // The byte offset in s[0..n) after its first k characters (bytes when by_bytes); n when it has fewer.
@@ -98,13 +98,13 @@ node *substring(node *s, double mx, double nx, bool has_length, bool ascii) {
   return piece_of(s, start, length, by_bytes);
 }
 
-node *do_substr(node *args) {
+value do_substr(node *args) {
   held_arg s(null_string_node), m(null_string_node), n(null_string_node);
   int got = fetch_args3(args, s, m, n);
   string_of(s.v);
   double mx = number_of(m.v);
   double nx = got == 3 ? number_of(n.v) : 0;
-  return substring(s.v, mx, nx, got == 3, false);
+  return take_value(substring(s.v, mx, nx, got == 3, false));
 }
 
 // store piece n of a split as the string element n of the array
@@ -120,7 +120,7 @@ static bool survives_clear(node *expr) {
          expr->kind == N_param || expr->kind == N_field_ref;
 }
 
-node *do_split(node *args) {
+value do_split(node *args) {
   held_arg s(null_string_node), sep(null_string_node);
   node *target = nullptr;
   int got = fetch_split_args(args, s, &target, sep);
@@ -156,22 +156,22 @@ node *do_split(node *args) {
     count = csv_split(SPLIT_LIMIT_ALL, &cursor, text->string_length, split_store, split_store, array);
   else
     count = split_fields(SPLIT_LIMIT_ALL, text->string, &cursor, text->string_length, sep_text, split_store, array);
-  return temp_number(static_cast<double>(count));
+  return number_value(static_cast<double>(count));
 }
 
 // a converted copy of the argument: bytes from..from+25 shifted by delta
-static node *change_case(node *args, char from, int delta) {
+static value change_case(node *args, char from, int delta) {
   held_arg s(null_string_node);
   fetch_arg1(args, s);
   string_of(s.v);
-  node *result = temp_string(s.v->string, s.v->string_length);
-  char *p = result->string;
-  for (size_t i = 0; i < result->string_length; i++) {
+  value result = string_value(s.v->string, s.v->string_length);
+  char *p = result.string;
+  for (size_t i = 0; i < result.string_length; i++) {
     if (p[i] >= from && p[i] <= from + 25) p[i] = static_cast<char>(p[i] + delta);
   }
   return result;
 }
 
-node *do_tolower(node *args) { return change_case(args, 'A', 32); }
+value do_tolower(node *args) { return change_case(args, 'A', 32); }
 
-node *do_toupper(node *args) { return change_case(args, 'a', -32); }
+value do_toupper(node *args) { return change_case(args, 'a', -32); }

@@ -556,7 +556,7 @@ node *tree_eval(node *t) {
       else
         array_delete(t->left, t->right);
       return null_string_node;
-    case N_builtin_call: return t->routine(t->args);
+    case N_builtin_call: return temp_node(t->routine(t->args));
     case N_user_call: return func_call(t->right, t->left);
     case N_getline: return getline_op(t);
     case N_sub:

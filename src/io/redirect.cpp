@@ -276,7 +276,7 @@ int redir_close(redir *r) {
   return status;
 }
 
-node *builtin_close(node *args) {
+value builtin_close(node *args) {
   node *expr = args != nullptr && args->kind == N_expr_chain ? args->left : args;
   node *value = expr == nullptr ? null_string_node : expr->kind == N_value ? expr : tree_eval(expr);
   value = string_of(value);
@@ -285,8 +285,8 @@ node *builtin_close(node *args) {
                            memcmp(r->target, value->string, value->string_length) == 0))
     r = r->older;
   release_temp(value);
-  if (r == nullptr) return temp_number(rules.close_exit_status ? -1 : 0);
-  return temp_number(redir_close(r));
+  if (r == nullptr) return number_value(rules.close_exit_status ? -1 : 0);
+  return number_value(redir_close(r));
 }
 
 int flush_all_output() {

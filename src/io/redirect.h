@@ -6,6 +6,7 @@
 #include <cstdio>
 
 struct node;
+struct value;
 struct redir;
 struct inbuf;
 
@@ -73,7 +74,7 @@ void close_oldest_file();
 
 // close(target): closes the newest redirection with that target, whatever its
 // kind; a temporary number, its status (0 when there was none).
-node *builtin_close(node *args);
+value builtin_close(node *args);
 
 // Close r (a command output runs its command now), report a failure with the
 // warning "%s close of \"%s\" failed (%s).", unlink and free it; its status.

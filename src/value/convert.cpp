@@ -474,13 +474,18 @@ value value_of(const node &n) {
   return v;
 }
 
-node *temp_node(value &&v) {
-  node *n = newnode(N_value);
-  n->number = v.number;
-  n->string = (v.flags & F_STRING) ? v.string : nullptr;
-  n->string_length = (v.flags & F_STRING) ? v.string_length : 0;
-  n->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v.flags & (F_NUMBER | F_STRING | F_CLASS)));
-  n->conv_stamp = v.conv_stamp;
-  v.flags = 0;  // the text is the node's now
-  return n;
+value take_value(node *n) {
+  if (!(n->flags & F_TEMPORARY)) return value_of(*n);
+  value v;
+  v.number = n->number;
+  v.flags = static_cast<uint8_t>(n->flags & (F_NUMBER | F_STRING | F_CLASS));
+  v.conv_stamp = n->conv_stamp;
+  if (n->flags & F_STRING) {
+    v.string = n->string;  // a temporary's text is its own
+    v.string_length = n->string_length;
+    n->flags = static_cast<uint8_t>(n->flags & ~F_STRING);
+  }
+  release_temp(n);
+  return v;
 }
+

@@ -12,8 +12,9 @@ struct rx_pattern;
 struct assoc_table;
 struct for_header;
 
-// a built-in routine: takes the argument list, returns a value node
-using builtin_fn = node *(*)(node *args);
+struct value;
+// a built-in routine: takes the argument list, returns its result, the caller's
+using builtin_fn = value (*)(node *args);
 
 // node kinds; the numbers are stored in the record and some double as token values
 enum node_kind : uint16_t {

@@ -18,13 +18,10 @@
 namespace {
 
 std::string sprintf_of(const std::vector<arg> &args) {
-  node *result = format_values(arg_list(args));
-  EXPECT_TRUE(result->flags & F_TEMPORARY);
-  EXPECT_TRUE(result->flags & F_STRING);
-  std::string s(result->string, result->string_length);
-  EXPECT_EQ(result->string[result->string_length], '\0');
-  release_temp(result);
-  return s;
+  value result = format_values(arg_list(args));
+  EXPECT_EQ(result.flags, F_STRING);
+  EXPECT_EQ(result.string[result.string_length], '\0');
+  return std::string(result.string, result.string_length);
 }
 
 struct FormatTest : ::testing::Test {
@@ -236,9 +233,8 @@ TEST_F(FormatTest, NumberWithStringFormStaysNumericForC) {
   second->left = n;
   second->right = nullptr;
   cell->right->right = second;
-  node *result = format_values(cell);
-  EXPECT_EQ(std::string(result->string, result->string_length), "B66");
-  release_temp(result);
+  value result = format_values(cell);
+  EXPECT_EQ(std::string(result.string, result.string_length), "B66");
 }
 
 }  // namespace

@@ -21,18 +21,20 @@
 
 namespace {
 
+std::string text_of(const value &v) {
+  EXPECT_TRUE(v.flags & F_STRING);
+  return std::string(v.string, v.string_length);
+}
+
 std::string text_of(node *v) {
   std::string s(v->string, v->string_length);
   release_temp(v);
   return s;
 }
 
-double number_result(node *v) {
-  EXPECT_TRUE(v->flags & F_TEMPORARY);
-  EXPECT_TRUE(v->flags & F_NUMBER);
-  double x = v->number;
-  release_temp(v);
-  return x;
+double number_result(const value &v) {
+  EXPECT_EQ(v.flags & (F_NUMBER | F_STRING), F_NUMBER);
+  return v.number;
 }
 
 struct FunctionTest : ::testing::Test {
@@ -70,7 +72,9 @@ TEST_F(FunctionTest, Substr) {
   };
   for (auto &c : cases) EXPECT_EQ(text_of(do_substr(arg_list(c.args))), c.expected);
   // an empty result is the shared empty string, not a temporary
-  EXPECT_EQ(do_substr(arg_list({"hello", 9})), null_string_node);
+  value none = do_substr(arg_list({"hello", 9}));  // the uninitialized value
+  EXPECT_EQ(none.flags, F_NUMBER | F_STRING | F_UNINIT);
+  EXPECT_EQ(none.string_length, 0u);
 }
 
 // substr's pieces against positions counted one character at a time: in
@@ -158,8 +162,8 @@ TEST_F(FunctionTest, Arithmetic) {
 // A built-in left by next or exit while a later argument is evaluated (a
 // function it calls runs next) releases the arguments it has already taken.
 value shared_text;
-node *share_the_text(node *) { return temp_node(value(shared_text)); }
-node *leave_by_next(node *) { throw rule_transfer{1}; }
+value share_the_text(node *) { return shared_text; }
+value leave_by_next(node *) { throw rule_transfer{1}; }
 
 node *call_node(builtin_fn routine) {
   node *n = newnode(N_builtin_call);

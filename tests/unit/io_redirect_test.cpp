@@ -42,8 +42,7 @@ struct RedirectTest : ::testing::Test {
   }
   static int close_target(const std::string &target) {
     node *arg = new_string(target.data(), target.size());
-    node *status = builtin_close(arg);
-    return static_cast<int>(status->number);
+    return static_cast<int>(builtin_close(arg).number);
   }
   std::string path(const char *name) const { return dir.path + "/" + name; }
   static std::string contents(const std::string &file) {
