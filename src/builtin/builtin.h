@@ -50,13 +50,13 @@ size_t index_position(node *s, node *t);
 // hold ASCII bytes only.
 node *substring(node *s, double m, double n, bool has_length, bool ascii);
 
-// match(s, re): sets RSTART and RLENGTH; returns a temporary number, the
+// match(s, re): sets RSTART and RLENGTH; returns the
 // 1-based position of the match or 0.
-node *match_builtin(node *tree);
+double match_builtin(node *tree);
 // sub and gsub (the node's kind tells which): rewrites the target (default
-// $0, which is then split again); returns a temporary number, the count of
+// $0, which is then split again); returns the count of
 // replacements.
-node *do_sub(node *tree);
+double do_sub(node *tree);
 
 // The value of one operand expression (absent: null_string_node; a value node: itself).
 node *eval_operand(node *expr);

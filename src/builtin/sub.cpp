@@ -61,7 +61,7 @@ static void set_number_var(node *var, double x) {
   store_number(&var->held_value, x);
 }
 
-node *match_builtin(node *tree) {
+double match_builtin(node *tree) {
   held_arg subject(eval_operand(tree->left));
   string_of(subject.v);
   if (tree->left != nullptr && tree->left->kind != N_value && !reads_only(tree->right)) subject.secure();
@@ -85,7 +85,7 @@ node *match_builtin(node *tree) {
   }
   set_number_var(RSTART_var, start);
   set_number_var(RLENGTH_var, length);
-  return temp_number(start);
+  return start;
 }
 
 // the new text of a target (a text block), built once whatever the number of replacements
@@ -236,7 +236,7 @@ static size_t substitute_literal(sub_buffer &out, const char *text, size_t len, 
   return count;
 }
 
-node *do_sub(node *tree) {
+double do_sub(node *tree) {
   bool global = tree->kind == N_gsub;
   match_pattern lease;
   lease.dynamic = false;
@@ -379,5 +379,5 @@ node *do_sub(node *tree) {
   }
   if (unassignable != nullptr) release_temp(*slot);
   give_back(lease);
-  return temp_number(static_cast<double>(count));
+  return static_cast<double>(count);
 }

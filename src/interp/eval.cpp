@@ -558,10 +558,10 @@ node *tree_eval(node *t) {
       return null_string_node;
     case N_builtin_call: return temp_node(t->routine(t->args));
     case N_user_call: return func_call(t->right, t->left);
-    case N_getline: return getline_op(t);
+    case N_getline: return temp_number(getline_op(t));
     case N_sub:
-    case N_gsub: return do_sub(t);
-    case N_match_call: return match_builtin(t);
+    case N_gsub: return temp_number(do_sub(t));
+    case N_match_call: return temp_number(match_builtin(t));
     default: fatal_error("illegal type (%d) in tree_eval", t->kind);
   }
 }

@@ -223,24 +223,24 @@ void process_file(inbuf *in) {
   }
 }
 
-node *getline_op(node *tree) {
+double getline_op(node *tree) {
   inbuf *in;
   redir_token token = redir_token_of(nullptr);
   if (tree->right == nullptr) {
     in = nextfile();
-    if (in == nullptr) return temp_number(0);
+    if (in == nullptr) return (0);
   } else {
     int error = 0;
     redir *r = open_redirection(tree->right, &error);
     in = redir_input(r);
-    if (in == nullptr) return temp_number(-1);
+    if (in == nullptr) return (-1);
     token = redir_token_of(r);
     // a command's records count in NR where the dialect says so
     suppress_record_count = rules.command_getline_counts_nr && tree->right->kind == N_in_command ? COUNT_NR_ONLY : 1;
   }
-  node *result;
+  double result;
   if (tree->left == nullptr) {
-    result = temp_number(next_record(in) == 0 ? 1 : 0);
+    result = (next_record(in) == 0 ? 1 : 0);
   } else {
     long target_field;
     node **slot = get_lvalue(tree->left, true, &target_field);
@@ -252,7 +252,7 @@ node *getline_op(node *tree) {
       in = nextfile();
     if (in == nullptr) {
       suppress_record_count = 0;
-      return temp_number(tree->right != nullptr ? -1 : 0);
+      return (tree->right != nullptr ? -1 : 0);
     }
     // the read may reuse the buffer $0 still lies in
     keep_record_outside(in->buf_start, in->buf_size);
@@ -260,14 +260,14 @@ node *getline_op(node *tree) {
     const char *text;
     ptrdiff_t len = read_record(&text, in);
     if (len < 0) {
-      result = temp_number(0);
+      result = (0);
     } else {
       if (suppress_record_count != 1) count_record();
       node *v = new_string(text, static_cast<size_t>(len));
       v->flags |= F_STRNUM;
       replace_value(slot, v);
       if (target_field == 0) install_record((*slot)->string, (*slot)->string_length);
-      result = temp_number(1);
+      result = (1);
     }
   }
   suppress_record_count = 0;

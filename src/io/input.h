@@ -79,7 +79,7 @@ void process_input();
 // Run the main rules over every record of the current input, then close it.
 void process_file(inbuf *in);
 
-// The getline forms; returns a temporary number 1, 0 or -1.
-node *getline_op(node *tree);
+// The getline forms; returns 1, 0 or -1.
+double getline_op(node *tree);
 
 #endif
