@@ -475,6 +475,7 @@ value value_of(const node &n) {
 }
 
 value take_value(node *n) {
+  if (n == null_string_node) return value();  // the uninitialized value, with no text to copy
   if (!(n->flags & F_TEMPORARY)) return value_of(*n);
   value v;
   v.number = n->number;
