@@ -305,7 +305,7 @@ static ptrdiff_t count_fields(const char *text, size_t len, const char *sep) {
     const unsigned char nl = rules.newline_in_blanks ? '\n' : ' ';
     auto blank = [nl](unsigned char c) { return is_blank(c) || c == nl; };
     n = !blank(t[0]);
-    for (size_t i = 1; i < len; i++) n += !blank(t[i]) & blank(t[i - 1]);
+    for (size_t i = 1; i < len; i++) n += static_cast<size_t>(!blank(t[i])) & static_cast<size_t>(blank(t[i - 1]));
   } else {
     unsigned char c = static_cast<unsigned char>(sep[0]);
     n = 1;
