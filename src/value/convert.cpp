@@ -413,14 +413,14 @@ static V &remake_conversion(V &n) {
 node *refresh_conversion(node *n) { return &remake_conversion(*n); }
 value &refresh_conversion(value &v) { return remake_conversion(v); }
 
-node *string_of_number(node *n) {
-  if (n->conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes) return refresh_conversion(n);
+template <class V>
+static V &current_conversion(V &n) {
+  if (n.conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes) return remake_conversion(n);
   return n;
 }
-value &string_of_number(value &v) {
-  if (v.conv_stamp != CONV_STAMP_EXACT && rules.convfmt_follows_changes) return refresh_conversion(v);
-  return v;
-}
+
+node *string_of_number(node *n) { return &current_conversion(*n); }
+value &string_of_number(value &v) { return current_conversion(v); }
 
 bool is_numeric_string(const char *s) {
   if (*s == '\0') return false;
@@ -476,17 +476,7 @@ value value_of(const node &n) {
 
 value take_value(node *n) {
   if (n == null_string_node) return value();  // the uninitialized value, with no text to copy
-  if (!(n->flags & F_TEMPORARY)) return value_of(*n);
-  value v;
-  v.number = n->number;
-  v.flags = static_cast<uint8_t>(n->flags & (F_NUMBER | F_STRING | F_CLASS));
-  v.conv_stamp = n->conv_stamp;
-  if (n->flags & F_STRING) {
-    v.string = n->string;  // a temporary's text is its own
-    v.string_length = n->string_length;
-    n->flags = static_cast<uint8_t>(n->flags & ~F_STRING);
-  }
+  value v = value_of(*n);
   release_temp(n);
   return v;
 }
-
