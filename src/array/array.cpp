@@ -66,14 +66,7 @@ node **assoc_lookup(node *array, node *subscript) {
   array = array_target(array);
   assoc_table *t = table_of(array);
   string_of(subscript);
-  unsigned b = subscript_hash(subscript);
-  uint64_t h = text_hash_of(subscript->string, subscript->string_length);
-  element *e = table_find(t, subscript, b, h);
-  if (e != nullptr) {
-    release_temp(subscript);
-    return &e->value;
-  }
-  return &table_insert(t, subscript, b, h)->value;
+  return &table_find_or_insert(t, subscript)->value;
 }
 
 /*
@@ -148,8 +141,7 @@ int element_member(node *array, node *s) {
     e = table_find_integer(t, s, k.digits, k.len, k.v, b, integer_hash(k.v));
   } else {
     string_of(s);
-    unsigned b = subscript_hash(s);
-    e = table_find(t, s, b, text_hash_of(s->string, s->string_length));
+    e = table_find_value(t, s);
   }
   release_temp(s);
   return e != nullptr;
@@ -158,8 +150,7 @@ int element_member(node *array, node *s) {
 // the element named by a subscript expression, or null; the table may be absent
 static element *find_by_expression(assoc_table *t, node *subs) {
   node *s = concat_exp(subs);
-  unsigned b = subscript_hash(s);
-  element *e = table_find(t, s, b, text_hash_of(s->string, s->string_length));
+  element *e = table_find_value(t, s);
   release_temp(s);
   return e;
 }

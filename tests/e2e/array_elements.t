@@ -5,6 +5,10 @@
 args: yawk 'BEGIN { split("10 a 2 abc 1", w); for (i = 1; i <= 5; i++) a[w[i]]; a[""]; for (k in a) printf "[%s]", k; print ""; b["a"]; b["sy"]; b["tw"]; b["b"]; for (k in b) printf "%s ", k; print "" }'
 stdout: "[][abc][1][a][2][10]\ntw sy a b \n"
 
+=== the order of for-in after the index grew, lost elements and got some back
+args: yawk 'function show(arr,  k, n, v, s, i) { for (k in arr) v[++n] = k; s = n; for (i = 1; i <= 12; i++) s = s " " v[i]; s = s " ..."; for (i = n - 3; i <= n; i++) s = s " " v[i]; print s } BEGIN { for (i = 1; i <= 3000; i++) { a["k" i]; b[i] } for (i = 3; i <= 3000; i += 3) { delete a["k" i]; delete b[i] } for (i = 3; i <= 30; i += 3) { a["k" i]; b[i] } show(a); show(b) }'
+stdout: "2010 k998 k1001 k4 k1021 k1013 k8 k1201 k1121 k1105 k1033 k1025 k1009 ... k878 k994 k986 k898\n2010 2602 2530 2522 2506 2450 2434 2426 2362 2354 2338 2290 2282 ... 593 577 569 497\n"
+
 === referencing an element creates it; a membership test does not
 args: yawk 'BEGIN { x = a["x"]; print ("x" in a), ("y" in a), ("y" in a); if (a["z"] == "") print ("z" in a) }'
 stdout: "1 0 0\n1\n"
