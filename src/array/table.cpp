@@ -69,7 +69,7 @@ static void element_free(elem_id id) {
 }
 
 // the number that plain digits stand for (optional '-', no leading zero, 32-bit range), else -1
-static int64_t plain_digits_value(const char *s, size_t len) {
+static inline int64_t plain_digits_value(const char *s, size_t len) {
   if (len == 0 || len > 11) return -1;
   size_t i = s[0] == '-' ? 1 : 0;
   if (i == len || s[i] < '0' || s[i] > '9' || (s[i] == '0' && len != 1)) return -1;
@@ -109,7 +109,7 @@ static inline uint64_t load_tail(const char *p, size_t n) {
 }
 
 // the hash of bytes that are not the plain digits of a number
-static uint64_t bytes_hash(const char *s, size_t len) {
+static inline uint64_t bytes_hash(const char *s, size_t len) {
   const uint64_t m = 0xc6a4a7935bd1e995ULL;
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ (len * m);
   size_t i = 0;
@@ -256,12 +256,17 @@ static inline void copy_short_bytes(char *to, const char *from, size_t n) {
   }
 }
 
-static bool same_text(const element *e, const char *s, size_t len) {
-  if (e->key_len != short_length(len)) return false;
-  if (e->key_kind != KEY_OTHER && !e->long_key) return same_short_bytes(e->bytes, s, len);
+// same_text for a key kept outside the element
+[[gnu::noinline]] static bool same_outside_text(const element *e, const char *s, size_t len) {
   size_t have;
   const char *p = key_bytes(e, &have);
   return have == len && memcmp(p, s, len) == 0;
+}
+
+static inline bool same_text(const element *e, const char *s, size_t len) {
+  if (e->key_len != short_length(len)) return false;
+  if (e->key_kind != KEY_OTHER && !e->long_key) return same_short_bytes(e->bytes, s, len);
+  return same_outside_text(e, s, len);
 }
 
 static bool plain_integer(const node *s, double key);
@@ -270,7 +275,7 @@ static double number_key(node *s);
 // Whether a subscript is looked up by its number.  Where subscripts are
 // strings only, the text of a whole number in plain digits still is (the
 // number and the text then tell the same key).
-static bool is_numeric_value(const node *s) {
+static inline bool is_numeric_value(const node *s) {
   if (rules.subscripts_are_strings) {
     if (s->flags & F_NUMVAL) {
       // a whole number's text is its plain digits there
@@ -325,7 +330,7 @@ static bool plain_integer(const node *s, double key) {
 }
 
 // the newer of two distinct elements of bucket b
-static element *newer_of(assoc_table *t, unsigned b, element *x, element *y) {
+[[gnu::noinline]] static element *newer_of(assoc_table *t, unsigned b, element *x, element *y) {
   for (elem_id id = t->buckets[b]; id != 0;) {
     element *e = element_at(id);
     if (e == x || e == y) return e;
@@ -393,7 +398,7 @@ static inline void probe_numeric(assoc_table *t, node *s, const char *text, size
 // The newest element with the bytes text[0..len) (the probe sequence of hash
 // h), whatever its kind: what a subscript that is not numeric finds.  The
 // miss is remembered.
-static element *find_by_bytes(assoc_table *t, const char *text, size_t len, uint64_t h) {
+static inline element *find_by_bytes(assoc_table *t, const char *text, size_t len, uint64_t h) {
   uint32_t h32 = static_cast<uint32_t>(h);
   size_t mask = t->text_mask;
   const uint64_t *slots = t->text_slots;
@@ -515,8 +520,10 @@ static void link_element(assoc_table *t, elem_id id, element *e, unsigned b, uin
   if (e->chain_next != 0) element_at(e->chain_next)->chain_prev = id;
   t->buckets[b] = id;
 
-  // at most three quarters full, so that a miss ends quickly
-  if (++t->count > (t->text_mask + 1) / 4 * 3) {
+  // at most half full, so that lookups walk short runs; three quarters once
+  // the index is very large, where its room starts to count
+  size_t slots = t->text_mask + 1;
+  if (++t->count > (slots <= (size_t(1) << 22) ? slots / 2 : slots / 4 * 3)) {
     grow_text_index(t);
     t->miss_valid = false;
   }
@@ -602,7 +609,7 @@ struct value_lookup {
   bool by_bytes;    // not numeric: made as KEY_TEXT
 };
 
-static value_lookup lookup_value(assoc_table *t, node *s) {
+[[gnu::always_inline]] static inline value_lookup lookup_value(assoc_table *t, node *s) {
   const char *text = s->string;
   size_t len = s->string_length;
   int64_t digits = plain_digits_value(text, len);

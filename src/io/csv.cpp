@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "io/byte_scan.h"
 #include "io/input.h"
 #include "main/dialect.h"
 #include "value/diag.h"
@@ -137,19 +138,17 @@ size_t csv_split(size_t limit, const char **cursor, size_t len, field_store_fn i
   const char *end = scan + len;
   size_t count = limit == SPLIT_LIMIT_ALL ? 0 : field_high;
   if (scan == end) return count;
-  const char *quote = static_cast<const char *>(memchr(scan, '"', len));
+  byte_scan marks(scan, end, ',', '"', ',');
   while (count < limit) {
     const char *start = scan;
-    const char *comma = static_cast<const char *>(memchr(scan, ',', static_cast<size_t>(end - scan)));
-    const char *stop = comma != nullptr ? comma : end;
-    if (quote == nullptr || quote > stop) {
+    // a field with no quote before its comma lies in the text as it is
+    const char *stop = marks.next<true>(scan);
+    if (stop == end || *stop == ',') {
       in_place(++count, start, static_cast<size_t>(stop - start), array);
       scan = stop;
     } else {
       scan = unquote(start, end);
       copied(++count, scratch.data(), scratch.size(), array);
-      quote = scan < end ? static_cast<const char *>(memchr(scan, '"', static_cast<size_t>(end - scan)))
-                         : nullptr;
     }
     if (scan == end) break;
     if (++scan == end) {
