@@ -144,8 +144,7 @@ node *returned_value(node *v) {
 
 static void run_return(node *t) {
   if (call_depth == 0) fatal_error("return outside a function");
-  return_value = returned_value(operand_value(t->left));
-  return_unboxed = false;
+  current_result->set(returned_value(operand_value(t->left)));
 }
 
 int exec_flow(node *t) {
@@ -212,6 +211,7 @@ static node default_print = [] {
 static int run_rules(node *list) {
   int saved_loops = loop_depth;
   long saved_calls = call_depth;
+  call_result *saved_result = current_result;
   frame_slot *saved_slots = frame_slots;
   size_t saved_size = frame_size;
   frame_arena::mark saved_frames = frame_stack.position();
@@ -233,6 +233,7 @@ static int run_rules(node *list) {
   } catch (rule_transfer &transfer) {
     loop_depth = saved_loops;
     call_depth = saved_calls;
+    current_result = saved_result;
     frame_slots = saved_slots;
     frame_size = saved_size;
     frame_stack.reset(saved_frames);  // slots of a call abandoned while binding

@@ -476,7 +476,11 @@ value value_of(const node &n) {
 
 value take_value(node *n) {
   if (n == null_string_node) return value();  // the uninitialized value, with no text to copy
-  value v = value_of(*n);
-  release_temp(n);
+  if (!(n->flags & F_TEMPORARY)) return value_of(*n);
+  // a temporary's text moves over with its other fields
+  value v = no_value();
+  static_cast<value_fields &>(v) = n->v;
+  v.flags = static_cast<uint8_t>(n->flags & (F_NUMBER | F_STRING | F_CLASS));
+  recycle_node(n);
   return v;
 }
