@@ -197,10 +197,10 @@ static node *compiled_holder(const code *a) {
 
 int return_run(const code *c) { return run_return(c, current_result); }
 
-// Run the body of def in frame f of n slots, bound already.  The result is a
-// temporary, or with number_out not null and a plain number returned, null
-// and the number in *number_out.
-[[gnu::always_inline]] static inline node *run_call(node *def, const code *body, frame_slot *f, size_t n,
+// Run a function's body (its record, null for an empty body) in frame f of
+// n slots, bound already.  The result is a temporary, or with number_out not
+// null and a plain number returned, null and the number in *number_out.
+[[gnu::always_inline]] static inline node *run_call(const code *body, frame_slot *f, size_t n,
                                                     frame_arena::mark m, double *number_out) {
   // the caller's frame comes back, and this one goes, however the body is left
   struct frame_scope {
@@ -231,7 +231,7 @@ int return_run(const code *c) { return run_return(c, current_result); }
     // (a next or exit leaving the body leaves current_result to the rule runner)
     call_result *saved = current_result;
     current_result = &result;
-    flow = body == nullptr ? exec_flow(def->right) : body->run(body);
+    flow = body == nullptr ? FLOW_NORMAL : body->run(body);
     current_result = saved;
   }
   if (flow == FLOW_NEXT || flow == FLOW_EXIT) throw rule_transfer{flow};
@@ -251,7 +251,7 @@ node *func_call(node *name_node, node *args) {
   frame_arena::mark m = frame_stack.position();
   frame_slot *f = frame_stack.push(n);
   bind_arguments(name, args, f, n, m);
-  return run_call(def, nullptr, f, n, m, nullptr);
+  return run_call(function_body(def), f, n, m, nullptr);
 }
 
 [[gnu::always_inline]] static inline node *call_compiled(const code *c, double *number_out) {
@@ -262,7 +262,8 @@ node *func_call(node *name_node, node *args) {
   frame_arena::mark m = frame_stack.position();
   frame_slot *f = frame_stack.push(n);
   bind_codes(c, f, n, m);
-  return run_call(def, c->b, f, n, m, number_out);
+  const code *body = c->b != nullptr ? c->b : call_body(c);
+  return run_call(body, f, n, m, number_out);
 }
 
 node *call_value(const code *c) { return call_compiled(c, nullptr); }
