@@ -124,22 +124,17 @@ static bool held_by_frame(const node *v) {
 // some variable holds must not travel flagged temporary.
 node *returned_value(node *v) {
   if (v->flags & F_TEMPORARY) {
-    v = dupnode(v);
-  } else if ((v->flags & F_STRING) && has_own_text(v) && !text_shared(v->string) && held_by_frame(v)) {
+    v->flags |= F_OWNED;
+    return v;
+  }
+  if (!(v->flags & F_STRING)) return temp_number(v->number);
+  if (has_own_text(v) && !text_shared(v->string) && held_by_frame(v)) {
     // a local's text nobody else has: the frame goes, so the text moves to the caller
     v = dupnode(v);
-  } else if (v->flags & F_STRING) {
-    number_current(v);  // a conversion a sharer made is the copy's too
-    node *c = new_string(v->string, v->string_length);
-    c->number = v->number;
-    c->flags = static_cast<uint8_t>(c->flags | (v->flags & (F_NUMBER | F_CLASS)));
-    c->conv_stamp = v->conv_stamp;  // the same text, made under the same CONVFMT
-    v = c;
-  } else {
-    v = new_number(v->number);
+    v->flags |= F_TEMPORARY;
+    return v;
   }
-  v->flags |= F_TEMPORARY;
-  return v;
+  return private_copy(v);
 }
 
 static void run_return(node *t) {
