@@ -245,11 +245,16 @@ static int compare_number_truth(const code *c) {
   // (one value with the constant, which only sharing its text can make, is
   // equal to it: a finite constant's own number says so already)
   if (numeric && (std::isfinite(c->kb) || !same_value(l, c->sym))) {
+    // as compare_values' answer from the difference would say (a NaN is below)
     double x = l->number - c->kb;
-    d = x == 0 ? 0 : x > 0 ? 1 : -1;
-  } else {
-    d = compare_values(l, c->sym);
+    if constexpr (OP == N_cmp_eq) return x == 0;
+    else if constexpr (OP == N_cmp_ne) return !(x == 0);
+    else if constexpr (OP == N_cmp_lt) return !(x >= 0);
+    else if constexpr (OP == N_cmp_gt) return x > 0;
+    else if constexpr (OP == N_cmp_le) return !(x > 0);
+    else return x >= 0;
   }
+  d = compare_values(l, c->sym);
   if constexpr (OP == N_cmp_eq) return d == 0;
   else if constexpr (OP == N_cmp_ne) return d != 0;
   else if constexpr (OP == N_cmp_lt) return d < 0;
@@ -634,10 +639,35 @@ template <bool ELEMENT>
 // The statement form: the value is not wanted, so an increment's old value
 // is not made either.  One entry per operator kind: counting loops run these.
 template <bool ELEMENT, int OP>
+[[gnu::noinline]] static void update_slow(const code *c) {
+  update<ELEMENT, OP>(c, false);
+}
+
+template <bool ELEMENT, int OP>
 static int update_run(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  update<ELEMENT, OP>(c, false);
+  if constexpr (!ELEMENT) {
+    // the common case, a variable holding a number of its own, first: the
+    // rest of update stays out of this entry's way
+    node *v = target_slot<false>(c)[0];
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+      if constexpr (OP >= N_pre_inc && OP <= N_post_dec) {
+        v->number += OP == N_pre_inc || OP == N_post_inc ? 1 : -1;
+      } else {
+        double old = v->number, r = c->b->number(c->b);
+        double x = OP == N_store_add ? old + r : arithmetic(OP, old, r);
+        node **slot = target_slot<false>(c);  // the right side may have stored into the target
+        v = *slot;
+        if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node)
+          v->number = x;
+        else
+          store_number(slot, x);
+      }
+      return FLOW_NORMAL;
+    }
+  }
+  update_slow<ELEMENT, OP>(c);
   return FLOW_NORMAL;
 }
 
