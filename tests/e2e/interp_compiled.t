@@ -286,3 +286,11 @@ late0
 two!
 ptwo!
 END
+
+=== a variable or parameter compared with a numeric constant: NaN is below every constant, infinities compare by sign
+args: yawk 'function f(p) { return (p < 1) (p > 1) (p == 1) (p != 1) (p <= 1) (p >= 1) } BEGIN { x = log(-1); print (x < 1) (x > 1) (x == 1) (x != 1) (x <= 1) (x >= 1), f(x); y = -log(0); print (y < 1) (y > 1) (y == 1) (y >= 1), f(y); z = -y; print (z < 1) (z > 1) (z <= -1e308), f(z) }'
+stdout: <<END
+100110 100110
+0101 010101
+101 100110
+END
