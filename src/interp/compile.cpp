@@ -245,11 +245,16 @@ static int compare_number_truth(const code *c) {
   // (one value with the constant, which only sharing its text can make, is
   // equal to it: a finite constant's own number says so already)
   if (numeric && (std::isfinite(c->kb) || !same_value(l, c->sym))) {
+    // as compare_values' answer from the difference would say (a NaN is below)
     double x = l->number - c->kb;
-    d = x == 0 ? 0 : x > 0 ? 1 : -1;
-  } else {
-    d = compare_values(l, c->sym);
+    if constexpr (OP == N_cmp_eq) return x == 0;
+    else if constexpr (OP == N_cmp_ne) return !(x == 0);
+    else if constexpr (OP == N_cmp_lt) return !(x >= 0);
+    else if constexpr (OP == N_cmp_gt) return x > 0;
+    else if constexpr (OP == N_cmp_le) return !(x > 0);
+    else return x >= 0;
   }
+  d = compare_values(l, c->sym);
   if constexpr (OP == N_cmp_eq) return d == 0;
   else if constexpr (OP == N_cmp_ne) return d != 0;
   else if constexpr (OP == N_cmp_lt) return d < 0;
@@ -581,41 +586,46 @@ static node *append_store_value(const code *c) {
   return v;
 }
 
-// (inlined: its callers are the hot path of every counting loop)
-template <bool ELEMENT>
+// (inlined: its callers are the hot path of every counting loop).  OP is the
+// operator kind when the caller fixes it, else 0 (then c->op).
+template <bool ELEMENT, int OP = 0>
 [[gnu::always_inline]] static inline node *update(const code *c, bool want_old) {
+  const int op = OP != 0 ? OP : c->op;
   node **slot = target_slot<ELEMENT>(c);
   node *v = *slot;
   if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
     // a number of the target's own: store_number would reuse it just so
     double old = v->number, x;
-    switch (c->op) {
+    switch (op) {
       case N_pre_inc:
       case N_post_inc: x = old + 1; break;
       case N_pre_dec:
       case N_post_dec: x = old - 1; break;
       case N_store_add: x = old + c->b->number(c->b); break;
-      default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
+      default: x = arithmetic(op, old, c->b->number(c->b)); break;
     }
-    v = *slot;  // the right side may have stored into the target
-    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
-      v->number = x;
+    if (op >= N_pre_inc && op <= N_post_dec) {
+      v->number = x;  // (no right side: nothing else can have stored into the target)
     } else {
-      store_number(slot, x);
+      v = *slot;  // the right side may have stored into the target
+      if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node)
+        v->number = x;
+      else
+        store_number(slot, x);
     }
-    if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
+    if (want_old && (op == N_post_inc || op == N_post_dec)) return temp_number(old);
     return *slot;
   }
   double old = number_of(*slot), x;
-  switch (c->op) {
+  switch (op) {
     case N_pre_inc:
     case N_post_inc: x = old + 1; break;
     case N_pre_dec:
     case N_post_dec: x = old - 1; break;
-    default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
+    default: x = arithmetic(op, old, c->b->number(c->b)); break;
   }
   store_number(slot, x);
-  if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
+  if (want_old && (op == N_post_inc || op == N_post_dec)) return temp_number(old);
   return *slot;
 }
 
@@ -626,18 +636,55 @@ template <bool ELEMENT>
   return update<ELEMENT>(c, true);
 }
 
-template <bool ELEMENT>
+// The statement form: the value is not wanted, so an increment's old value
+// is not made either.  One entry per operator kind: counting loops run these.
+template <bool ELEMENT, int OP>
+[[gnu::noinline]] static void update_slow(const code *c) {
+  update<ELEMENT, OP>(c, false);
+}
+
+template <bool ELEMENT, int OP>
 static int update_run(const code *c) {
+  check_stack_depth();
   set_position(c->tree);
-  if (c->op == N_post_inc || c->op == N_post_dec) {
-    check_stack_depth();
-    set_position(c->tree);
-    update<ELEMENT>(c, false);
-    return FLOW_NORMAL;
+  if constexpr (!ELEMENT) {
+    // the common case, a variable holding a number of its own, first: the
+    // rest of update stays out of this entry's way
+    node *v = target_slot<false>(c)[0];
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+      if constexpr (OP >= N_pre_inc && OP <= N_post_dec) {
+        v->number += OP == N_pre_inc || OP == N_post_inc ? 1 : -1;
+      } else {
+        double old = v->number, r = c->b->number(c->b);
+        double x = OP == N_store_add ? old + r : arithmetic(OP, old, r);
+        node **slot = target_slot<false>(c);  // the right side may have stored into the target
+        v = *slot;
+        if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node)
+          v->number = x;
+        else
+          store_number(slot, x);
+      }
+      return FLOW_NORMAL;
+    }
   }
-  node *v = update_value<ELEMENT>(c);
-  if (v->flags & F_TEMPORARY) release_temp(v);
+  update_slow<ELEMENT, OP>(c);
   return FLOW_NORMAL;
+}
+
+template <bool ELEMENT>
+static run_entry update_run_entry(int op) {
+  switch (op) {
+    case N_pre_inc: return update_run<ELEMENT, N_pre_inc>;
+    case N_post_inc: return update_run<ELEMENT, N_post_inc>;
+    case N_pre_dec: return update_run<ELEMENT, N_pre_dec>;
+    case N_post_dec: return update_run<ELEMENT, N_post_dec>;
+    case N_store_add: return update_run<ELEMENT, N_store_add>;
+    case N_store_subtract: return update_run<ELEMENT, N_store_subtract>;
+    case N_store_multiply: return update_run<ELEMENT, N_store_multiply>;
+    case N_store_divide: return update_run<ELEMENT, N_store_divide>;
+    case N_store_remainder: return update_run<ELEMENT, N_store_remainder>;
+    default: return update_run<ELEMENT, N_store_power>;
+  }
 }
 
 // --- statements ---
@@ -818,7 +865,6 @@ static code *install_code(code *c) {
 }
 
 static const code *expr(node *t, int depth);
-static std::vector<code *> call_codes;
 static const code *stmt(node *t, int depth);
 
 static bool is_leaf(const node *t) {
@@ -1250,7 +1296,7 @@ static const code *expr(node *t, int depth) {
     if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
     c->a = element_target_code(t->left, depth + 1);
     c->value = update_value<true>;
-    c->run = update_run<true>;
+    c->run = update_run_entry<true>(k);
   } else if (k == N_store && store_target(t->left) &&
              !(t->right->kind == N_concatenate && names_target(first_term(t->right), t->left))) {
     c = new_code(t);
@@ -1274,7 +1320,7 @@ static const code *expr(node *t, int depth) {
     if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
     set_target(c, t->left);
     c->value = update_value<false>;
-    c->run = update_run<false>;
+    c->run = update_run_entry<false>(k);
   } else if (k == N_field_ref && t->left->kind == N_value && (t->left->flags & F_NUMBER) &&
              t->left->number >= 0 && t->left->number < 1e15) {
     c = new_code(t);
@@ -1330,8 +1376,7 @@ static const code *expr(node *t, int depth) {
       else c->hold = true;  // surplus arguments: warned about, not evaluated
     }
     set_items(c, args);
-    c->b = nullptr;  // the body's record, once every body is translated
-    call_codes.push_back(c);
+    c->b = nullptr;  // the body's record, from the first call on (call_body)
     c->value = call_value;
     c->number = call_number;
   } else {
@@ -1431,8 +1476,17 @@ void compile_program() {
   compile_rules(begin_rules);
   compile_rules(main_rules);
   compile_rules(end_rules);
-  for (node *bucket : symbol_table)
-    for (node *e = bucket; e != nullptr; e = e->hash_next)
-      if (e->symbol != nullptr && e->symbol->kind == N_function_def) stmt(e->symbol->right, 0);
-  for (code *c : call_codes) c->b = c->an->right != nullptr ? compiled_form(c->an->right) : nullptr;
+}
+
+const code *function_body(node *def) {
+  node *body = def->right;
+  if (body == nullptr) return nullptr;
+  if (const code *done = compiled_form(body)) return done;
+  return stmt(body, 0);
+}
+
+const code *call_body(const code *c) {
+  const code *body = function_body(c->an);
+  const_cast<code *>(c)->b = body;  // (the one field a record gets after it is made)
+  return body;
 }

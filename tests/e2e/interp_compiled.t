@@ -274,3 +274,23 @@ stdout: <<END
 done
 2
 END
+
+=== a function's body is first run from deep recursion, from a tree-evaluated call and after an earlier call left by next
+args: yawk 'function down(n) { return n == 0 ? late(n) : down(n - 1) } function late(n) { return "late" n } function quit() { next } function after(s) { t = s "!"; return t } NR == 1 { quit() } { print down(3000); print substr(after($0), 1); printf "%s\n", after("p" $0) }'
+stdin: <<END
+one
+two
+END
+stdout: <<END
+late0
+two!
+ptwo!
+END
+
+=== a variable or parameter compared with a numeric constant: NaN is below every constant, infinities compare by sign
+args: yawk 'function f(p) { return (p < 1) (p > 1) (p == 1) (p != 1) (p <= 1) (p >= 1) } BEGIN { x = log(-1); print (x < 1) (x > 1) (x == 1) (x != 1) (x <= 1) (x >= 1), f(x); y = -log(0); print (y < 1) (y > 1) (y == 1) (y >= 1), f(y); z = -y; print (z < 1) (z > 1) (z <= -1e308), f(z) }'
+stdout: <<END
+100110 100110
+0101 010101
+101 100110
+END
