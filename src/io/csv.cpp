@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "io/byte_scan.h"
 #include "io/input.h"
 #include "main/dialect.h"
 #include "value/diag.h"
@@ -132,34 +131,16 @@ static const char *unquote(const char *scan, const char *end) {
   return scan;
 }
 
+const char *csv_unquote_field(const char *scan, const char *end, const char **text, size_t *len) {
+  scan = unquote(scan, end);
+  *text = scratch.data();
+  *len = scratch.size();
+  return scan;
+}
+
 size_t csv_split(size_t limit, const char **cursor, size_t len, field_store_fn in_place,
                  field_store_fn copied, node *array) {
-  const char *scan = *cursor;
-  const char *end = scan + len;
-  size_t count = limit == SPLIT_LIMIT_ALL ? 0 : field_high;
-  if (scan == end) return count;
-  byte_scan marks(scan, end, ',', '"', ',');
-  while (count < limit) {
-    const char *start = scan;
-    // a field with no quote before its comma lies in the text as it is
-    const char *stop = marks.next<true>(scan);
-    if (stop == end || *stop == ',') {
-      in_place(++count, start, static_cast<size_t>(stop - start), array);
-      scan = stop;
-    } else {
-      scan = unquote(start, end);
-      copied(++count, scratch.data(), scratch.size(), array);
-    }
-    if (scan == end) break;
-    if (++scan == end) {
-      // a comma ends the text: an empty last field, stored now so that
-      // reaching the end always means every field is stored
-      in_place(++count, end, 0, array);
-      break;
-    }
-  }
-  *cursor = scan;
-  return count;
+  return csv_split_with(limit, cursor, len, in_place, copied, array);
 }
 
 ptrdiff_t csv_count_fields(const char *text, size_t len) {

@@ -311,7 +311,7 @@ static void split_more(size_t limit) {
   }
   size_t len = static_cast<size_t>(record_end - split_cursor);
   if (csv_mode)
-    csv_split(limit, &split_cursor, len, note_field, set_field, nullptr);
+    csv_split_with(limit, &split_cursor, len, note_store{}, set_field, nullptr);
   else if (record_fs != nullptr && record_fs[0] == ' ' && record_fs[1] == '\0')
     note_blank_fields(limit);
   else
