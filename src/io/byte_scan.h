@@ -102,4 +102,60 @@ struct byte_scan {
 #endif
 };
 
+// The number of runs of bytes other than a, b and c in text[0..len): the
+// positions whose byte is none of them and whose previous byte, or the start
+// of the text, is one of them.
+inline size_t count_runs_outside(const char *text, size_t len, char a, char b, char c) {
+  size_t n = 0, i = 0;
+  bool after_member = true;  // the start counts as a member before the text
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+  uint32_t carry = 1;
+  for (; i + 16 <= len; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+    __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+    auto in = static_cast<uint32_t>(_mm_movemask_epi8(m));
+    n += static_cast<size_t>(__builtin_popcount(~in & ((in << 1) | carry) & 0xffffu));
+    carry = in >> 15;
+  }
+  if (i < len && len >= 16) {
+    // the last block of the text, of which the bytes before i are counted:
+    // the byte before i lies in it too
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + len - 16));
+    __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+    auto in = static_cast<uint32_t>(_mm_movemask_epi8(m));
+    auto skip = static_cast<unsigned>(i - (len - 16));
+    n += static_cast<size_t>(__builtin_popcount(~in & (in << 1) & (0xffffu << skip) & 0xffffu));
+    return n;
+  }
+  after_member = carry != 0;
+#endif
+  for (; i < len; i++) {
+    bool member = text[i] == a || text[i] == b || text[i] == c;
+    n += !member && after_member;
+    after_member = member;
+  }
+  return n;
+}
+
+// The number of bytes of text[0..len) that are a.
+inline size_t count_bytes_equal(const char *text, size_t len, char a) {
+  size_t n = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a);
+  for (; i + 16 <= len; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+    n += static_cast<size_t>(__builtin_popcount(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, va)))));
+  }
+  if (i < len && len >= 16) {
+    // the last block of the text, of which the bytes before i are counted
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + len - 16));
+    auto eq = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, va)));
+    return n + static_cast<size_t>(__builtin_popcount(eq & (0xffffu << (i - (len - 16)))));
+  }
+#endif
+  for (; i < len; i++) n += text[i] == a;
+  return n;
+}
+
 #endif

@@ -227,6 +227,24 @@ void install_record(const char *text, size_t len) {
   field_capacity = cap;
 }
 
+// memcpy, with the short copies of most fields made inline by loads that
+// stay inside both blocks
+static inline void copy_bytes(char *to, const char *from, size_t n) {
+  if (n > 16) {
+    memcpy(to, from, n);
+  } else if (n >= 8) {
+    memcpy(to, from, 8);
+    memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    memcpy(to, from, 4);
+    memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n != 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // A string value of text[0..len) for slot n, in the slot's spare node when it has one.
 static node *field_value(size_t n, const char *text, size_t len) {
   node *f = spare_fields[n];
@@ -242,7 +260,7 @@ static node *field_value(size_t n, const char *text, size_t len) {
   } else {
     text_rewritten(f->string);
   }
-  memcpy(f->string, text, len);
+  copy_bytes(f->string, text, len);
   f->string[len] = '\0';
   f->string_length = len;
   f->flags = F_OWNED | F_STRING | F_STRNUM;
@@ -322,29 +340,17 @@ static void split_more(size_t limit) {
   }
 }
 
-static bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
-
 // The number of fields of text[0..len) split at sep, found without splitting;
 // -1 for a regular-expression separator, which only splitting can tell.
 static ptrdiff_t count_fields(const char *text, size_t len, const char *sep) {
-  const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
   size_t seplen = sep != nullptr ? strlen(sep) : 0;
   if (seplen >= 2) return -1;
   if (len == 0 || seplen == 0) return static_cast<ptrdiff_t>(char_mode ? char_count(text, len) : len);
-  size_t n = 0;
-  if (sep[0] == ' ') {
-    // a field starts at every non-blank after a blank (newlines are blanks
-    // where the dialect says so)
-    const unsigned char nl = rules.newline_in_blanks ? '\n' : ' ';
-    auto blank = [nl](unsigned char c) { return is_blank(c) || c == nl; };
-    n = !blank(t[0]);
-    for (size_t i = 1; i < len; i++) n += static_cast<size_t>(!blank(t[i])) & static_cast<size_t>(blank(t[i - 1]));
-  } else {
-    unsigned char c = static_cast<unsigned char>(sep[0]);
-    n = 1;
-    for (size_t i = 0; i < len; i++) n += t[i] == c;
-  }
-  return static_cast<ptrdiff_t>(n);
+  // a field starts at every non-blank after a blank or the start (newlines
+  // are blanks where the dialect says so)
+  if (sep[0] == ' ')
+    return static_cast<ptrdiff_t>(count_runs_outside(text, len, ' ', '\t', rules.newline_in_blanks ? '\n' : ' '));
+  return static_cast<ptrdiff_t>(1 + count_bytes_equal(text, len, sep[0]));
 }
 
 static bool ofs_changed(node *ofs) {
