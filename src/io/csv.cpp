@@ -145,14 +145,8 @@ size_t csv_split(size_t limit, const char **cursor, size_t len, field_store_fn i
 
 ptrdiff_t csv_count_fields(const char *text, size_t len) {
   if (len == 0) return 0;
-  const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
-  size_t n = 1;
-  unsigned quotes = 0;
-  for (size_t i = 0; i < len; i++) {
-    n += t[i] == ',';
-    quotes |= t[i] == '"';
-  }
-  return quotes != 0 ? -1 : static_cast<ptrdiff_t>(n);
+  if (memchr(text, '"', len) != nullptr) return -1;
+  return static_cast<ptrdiff_t>(1 + count_bytes_equal(text, len, ','));
 }
 
 void csv_separator_assigned(bool fs) {

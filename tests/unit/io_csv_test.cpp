@@ -150,6 +150,8 @@ TEST(CsvSplit, MatchesAPlainReading) {
       const char *cursor = exact.get();
       csv_split(SPLIT_LIMIT_ALL, &cursor, len, keep, keep, nullptr);
       EXPECT_EQ(pieces, reference(t)) << t;
+      ptrdiff_t counted = csv_count_fields(exact.get(), len);
+      EXPECT_EQ(counted, t.find('"') == std::string::npos ? static_cast<ptrdiff_t>(pieces.size()) : -1) << t;
     }
   }
 }
