@@ -47,17 +47,20 @@ element *element_at(elem_id id) {
   return &blocks[id >> BLOCK_SHIFT][id & (BLOCK_SIZE - 1)];
 }
 
-static elem_id element_alloc() {
+// a new block of element records
+[[gnu::noinline]] static void add_block() {
+  if (blocks.size() >= (size_t(UINT32_MAX) >> BLOCK_SHIFT)) alloc_or_die(SIZE_MAX / 2, "assoc_lookup");
+  blocks.push_back(static_cast<element *>(alloc_or_die(sizeof(element) * BLOCK_SIZE, "assoc_lookup")));
+  used_in_last = 0;
+}
+
+static inline elem_id element_alloc() {
   if (free_elements != 0) {
     elem_id id = free_elements;
     free_elements = element_at(id)->chain_next;
     return id;
   }
-  if (used_in_last == BLOCK_SIZE) {
-    if (blocks.size() >= (size_t(UINT32_MAX) >> BLOCK_SHIFT)) alloc_or_die(SIZE_MAX / 2, "assoc_lookup");
-    blocks.push_back(static_cast<element *>(alloc_or_die(sizeof(element) * BLOCK_SIZE, "assoc_lookup")));
-    used_in_last = 0;
-  }
+  if (used_in_last == BLOCK_SIZE) add_block();
   return static_cast<elem_id>(((blocks.size() - 1) << BLOCK_SHIFT) + used_in_last++ + 1);
 }
 
