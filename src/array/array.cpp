@@ -1,4 +1,5 @@
 // The array operations: subscripts, lookup with creation, membership, deletion, clearing and scans.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -83,6 +84,16 @@ struct integer_key {
   char digits[12];
 };
 
+// "00" to "99"
+static constexpr auto digit_pairs = [] {
+  std::array<char, 200> d{};
+  for (int i = 0; i < 100; i++) {
+    d[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    d[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return d;
+}();
+
 static bool integer_subscript(node *s, integer_key &k) {
   if (!number_current(s)) return false;
   double x = s->number;
@@ -91,16 +102,25 @@ static bool integer_subscript(node *s, integer_key &k) {
   if (static_cast<double>(v) != x || (v == 0 && std::signbit(x))) return false;
   // there a negative number is looked up by its text
   if (v < 0 && rules.subscripts_are_strings) return false;
-  char rev[12];
-  size_t n = 0;
+  // the digits two at a time from the end of a scratch block, then moved
+  // to the front of k.digits by one fixed-size copy
+  char buf[24] = {};
+  char *q = buf + 12;
   uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-  do {
-    rev[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  size_t len = 0;
-  if (v < 0) k.digits[len++] = '-';
-  while (n > 0) k.digits[len++] = rev[--n];
+  while (u >= 100) {
+    q -= 2;
+    memcpy(q, &digit_pairs[(u % 100) * 2], 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    q -= 2;
+    memcpy(q, &digit_pairs[u * 2], 2);
+  } else {
+    *--q = static_cast<char>('0' + u);
+  }
+  if (v < 0) *--q = '-';
+  size_t len = static_cast<size_t>(buf + 12 - q);
+  memcpy(k.digits, q, sizeof k.digits);
   k.digits[len] = '\0';
   k.len = len;
   k.v = v;
