@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "array/integer_hash.h"
 #include "array/table.h"
 #include "main/dialect.h"
 #include "interp/interp.h"
@@ -63,9 +64,15 @@ node *concat_exp(node *subs) {
   return temp_string(joined.data(), joined.size());
 }
 
+// table_of without the call when the variable is an array with a table already
+static inline assoc_table *table_here(node *array) {
+  if (array->array_table != nullptr && array->kind == N_array_variable) return array->array_table;
+  return table_of(array);
+}
+
 node **assoc_lookup(node *array, node *subscript) {
   array = array_target(array);
-  assoc_table *t = table_of(array);
+  assoc_table *t = table_here(array);
   string_of(subscript);
   return &table_find_or_insert(t, subscript)->value;
 }
@@ -142,9 +149,9 @@ node **element_lookup(node *array, node *s) {
   integer_key k;
   if (!integer_subscript(s, k)) return assoc_lookup(array, s);
   array = array_target(array);
-  assoc_table *t = table_of(array);
+  assoc_table *t = table_here(array);
   unsigned b = text_bucket(k.digits, k.len);
-  uint64_t h = integer_hash(k.v);
+  uint64_t h = integer_hash_inline(k.v);
   element *e = table_find_integer(t, s, k.digits, k.len, k.v, b, h);
   if (e == nullptr) e = table_insert_integer(t, k.digits, k.len, b, h);
   release_temp(s);
@@ -158,7 +165,7 @@ int element_member(node *array, node *s) {
   element *e;
   if (integer_subscript(s, k)) {
     unsigned b = text_bucket(k.digits, k.len);
-    e = table_find_integer(t, s, k.digits, k.len, k.v, b, integer_hash(k.v));
+    e = table_find_integer(t, s, k.digits, k.len, k.v, b, integer_hash_inline(k.v));
   } else {
     string_of(s);
     e = table_find_value(t, s);

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "array/integer_hash.h"
 #include "array/table.h"
 #include "interp/interp.h"
 #include "main/dialect.h"
@@ -86,17 +87,7 @@ static inline int64_t plain_digits_value(const char *s, size_t len) {
   return static_cast<int64_t>(static_cast<uint32_t>(static_cast<int32_t>(v)));
 }
 
-uint64_t integer_hash(int32_t v) {
-  // neighbouring whole numbers share a run of eight slots, so that filling
-  // or reading an array in order stays within a few cache lines
-  uint64_t digits = static_cast<uint32_t>(v);
-  uint64_t g = digits >> 3;
-  g *= 0x9e3779b97f4a7c15ULL;
-  g ^= g >> 29;
-  g *= 0xbf58476d1ce4e5b9ULL;
-  g ^= g >> 32;
-  return (g & ~uint64_t(7)) | (digits & 7);
-}
+uint64_t integer_hash(int32_t v) { return integer_hash_inline(v); }
 
 // The bytes p[0..n) (1 <= n <= 7) as a little-endian number, zero above
 // them: what a copy into a zeroed word gives, without the call.
@@ -145,7 +136,7 @@ static inline uint64_t bytes_hash(const char *s, size_t len) {
 
 uint64_t text_hash_of(const char *s, size_t len) {
   int64_t digits = plain_digits_value(s, len);
-  if (digits >= 0) return integer_hash(static_cast<int32_t>(static_cast<uint32_t>(digits)));
+  if (digits >= 0) return integer_hash_inline(static_cast<int32_t>(static_cast<uint32_t>(digits)));
   return bytes_hash(s, len);
 }
 
@@ -623,7 +614,7 @@ struct value_lookup {
     return {table_find(t, s, b, h), b, h, false};
   }
   auto v = static_cast<int32_t>(static_cast<uint32_t>(digits));
-  uint64_t h = integer_hash(v);
+  uint64_t h = integer_hash_inline(v);
   unsigned b = text_bucket(text, len);
   // the number looked up is the one the digits say (a number of its own
   // that they do not tell, e.g. through CONVFMT, goes the general way)
