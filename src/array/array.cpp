@@ -154,7 +154,7 @@ node **element_lookup(node *array, node *s) {
   uint64_t h = integer_hash_inline(k.v);
   element *e = table_find_integer(t, s, k.digits, k.len, k.v, b, h);
   if (e == nullptr) e = table_insert_integer(t, k.digits, k.len, b, h);
-  release_temp(s);
+  if (s->flags & F_TEMPORARY) release_temp(s);
   return &e->value;
 }
 

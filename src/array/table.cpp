@@ -629,7 +629,7 @@ element *table_find_value(assoc_table *t, node *s) { return lookup_value(t, s).f
 element *table_find_or_insert(assoc_table *t, node *s) {
   value_lookup l = lookup_value(t, s);
   if (l.found != nullptr) {
-    release_temp(s);
+    if (s->flags & F_TEMPORARY) release_temp(s);  // a field or variable needs no call
     return l.found;
   }
   if (l.by_bytes) return insert_kind(t, s, text_bucket(s->string, s->string_length), l.hash, KEY_TEXT, 0);
