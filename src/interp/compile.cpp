@@ -221,14 +221,43 @@ static node *negate_value(const code *c) { return temp_number(negate_number(c));
 
 // --- comparisons and logic ---
 
+// Whether the comparison OP holds for two numbers whose difference is x, as
+// compare_values' answer from it would say (a NaN is below).
+template <int OP>
+[[gnu::always_inline]] static inline bool difference_holds(double x) {
+  if constexpr (OP == N_cmp_eq) return x == 0;
+  else if constexpr (OP == N_cmp_ne) return !(x == 0);
+  else if constexpr (OP == N_cmp_lt) return !(x >= 0);
+  else if constexpr (OP == N_cmp_gt) return x > 0;
+  else if constexpr (OP == N_cmp_le) return !(x > 0);
+  else return x >= 0;
+}
+
+template <int OP>
 static int compare_truth(const code *c) {
   set_position(c->tree);
   const code *a = c->a, *b = c->b;
   kept_operand l(a->value(a), c->hold);
   node *r = b->value(b);
-  int d = compare_values(l.value, r);
+  int holds;
+  // two numbers, not one value: compare_values would subtract
+  if (!rules.strnums && (l.value->flags & r->flags & F_NUMBER) && !same_value(l.value, r))
+    holds = difference_holds<OP>(l.value->number - r->number);
+  else
+    holds = comparison_holds(OP, compare_values(l.value, r));
   release_temp(r);
-  return comparison_holds(c->op, d);
+  return holds;
+}
+
+static truth_entry compare_entry(int op) {
+  switch (op) {
+    case N_cmp_eq: return compare_truth<N_cmp_eq>;
+    case N_cmp_ne: return compare_truth<N_cmp_ne>;
+    case N_cmp_lt: return compare_truth<N_cmp_lt>;
+    case N_cmp_gt: return compare_truth<N_cmp_gt>;
+    case N_cmp_le: return compare_truth<N_cmp_le>;
+    default: return compare_truth<N_cmp_ge>;
+  }
 }
 
 // a variable or parameter against a numeric constant: no conversion when the
@@ -245,14 +274,7 @@ static int compare_number_truth(const code *c) {
   // (one value with the constant, which only sharing its text can make, is
   // equal to it: a finite constant's own number says so already)
   if (numeric && (std::isfinite(c->kb) || !same_value(l, c->sym))) {
-    // as compare_values' answer from the difference would say (a NaN is below)
-    double x = l->number - c->kb;
-    if constexpr (OP == N_cmp_eq) return x == 0;
-    else if constexpr (OP == N_cmp_ne) return !(x == 0);
-    else if constexpr (OP == N_cmp_lt) return !(x >= 0);
-    else if constexpr (OP == N_cmp_gt) return x > 0;
-    else if constexpr (OP == N_cmp_le) return !(x > 0);
-    else return x >= 0;
+    return difference_holds<OP>(l->number - c->kb);
   }
   d = compare_values(l, c->sym);
   if constexpr (OP == N_cmp_eq) return d == 0;
@@ -387,6 +409,22 @@ static node *field_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   size_t n = c->slot;
+  if (n == 0 && record_text_current) return field_table[0];
+  return *field_slot(n, false);
+}
+
+// NF, whose value is known once the record is split
+static node *nf_value(const code *) {
+  if (number_of(NF_var->held_value) == -1) field_slot(FIELD_LIMIT_ALL, false);
+  return NF_var->held_value;
+}
+static double nf_number(const code *c) { return number_of(nf_value(c)); }
+
+// $e for an expression e (c->a)
+static node *field_at_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  size_t n = static_cast<size_t>(field_index(c->a->number(c->a)));
   if (n == 0 && record_text_current) return field_table[0];
   return *field_slot(n, false);
 }
@@ -957,7 +995,12 @@ static const code *leaf(node *t) {
       break;
     case N_variable:
     case N_array_variable:
-      if (t == NF_var) break;
+      if (t == NF_var) {
+        c->value = nf_value;
+        c->number = nf_number;
+        c->truth = value_truth;
+        break;
+      }
       c->value = variable_value;
       c->number = variable_number;
       c->sym = t;
@@ -1202,7 +1245,7 @@ static const code *expr(node *t, int depth) {
       c->kb = t->right->number;
     } else {
       c->b = expr(t->right, depth + 1);
-      c->truth = compare_truth;
+      c->truth = compare_entry(k);
     }
     c->value = truth_value;
     c->number = truth_number;
@@ -1326,6 +1369,10 @@ static const code *expr(node *t, int depth) {
     c = new_code(t);
     c->slot = static_cast<size_t>(t->left->number);
     c->value = field_value;
+  } else if (k == N_field_ref) {
+    c = new_code(t);
+    c->a = expr(t->left, depth + 1);
+    c->value = field_at_value;
   } else if (k == N_builtin_call && t->routine == do_length && t->args != nullptr && t->args->right == nullptr &&
              t->args->left != nullptr) {
     c = new_code(t);

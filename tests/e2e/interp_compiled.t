@@ -294,3 +294,21 @@ stdout: <<END
 0101 010101
 101 100110
 END
+
+=== fields by a computed number: the loop over NF, string and fractional numbers, a field past the last, then a negative one
+args: yawk '{ s = ""; for (i = 1; i <= NF; i++) s = s "<" $i ">"; print s, $(NF + 2) "|", $"2x", $1.9, $-0.5 } NR == 2 { NF = 2; for (i = NF; i > 0; i--) printf "%s ", $i; print ""; j = -1; print $j }'
+stdin: <<END
+a b c
+d e f g
+END
+stdout: <<END
+<a><b><c> | b a a b c
+<d><e><f><g> | e d d e f g
+e d 
+END
+stderr: <<END
+yawk: fatal error: attempt to access field -1
+ input line number 2
+ source line number 1
+END
+status: 1
