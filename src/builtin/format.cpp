@@ -47,7 +47,7 @@ static void reserve(format_buffer &b, size_t more) {
 // Hand what the buffer holds to the sink; the first short write is remembered.
 static void write_out(format_buffer &b, const char *s, size_t n) {
   FILE *f = b.sink(b.sink_arg);
-  if (f != nullptr && fwrite(s, 1, n, f) != n && b.write_errno == 0)
+  if (f != nullptr && stream_write(s, n, f) != n && b.write_errno == 0)
     b.write_errno = errno != 0 ? errno : EIO;
 }
 
