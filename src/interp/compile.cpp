@@ -796,6 +796,71 @@ static int for_run(const code *c) {
   return result;
 }
 
+// for (...; v OP k; v++) and the like, v a variable or parameter (S) and k
+// a numeric constant, stepping by STEP: for_run, with the test and the step
+// made here while v holds a number of its own.
+template <int OP, int S, int STEP>
+static int counting_for_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  int result = FLOW_NORMAL;
+  loop_depth++;
+  if (c->a != nullptr) c->a->run(c->a);
+  const code *cond = c->b, *incr = c->items[0], *body = c->items[1];
+  bool finite = std::isfinite(cond->kb);
+  for (;;) {
+    node *v = S == GLOBAL ? cond->a->sym->held_value : param_slot_holder(cond->a)->held_value;
+    if (finite && v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+      set_position(cond->tree);
+      if (!difference_holds<OP>(v->number - cond->kb)) break;
+    } else if (!cond->truth(cond)) {
+      break;
+    }
+    int f = body != nullptr ? body->run(body) : FLOW_NORMAL;
+    if (f != FLOW_NORMAL && f != FLOW_CONTINUE) {
+      if (f != FLOW_BREAK) result = f;
+      break;
+    }
+    v = S == GLOBAL ? cond->a->sym->held_value : param_slot_holder(cond->a)->held_value;
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+      set_position(incr->tree);
+      v->number += STEP;
+    } else {
+      incr->run(incr);
+    }
+  }
+  loop_depth--;
+  return result;
+}
+
+template <int S, int STEP>
+static run_entry counting_for_entry(int op) {
+  switch (op) {
+    case N_cmp_eq: return counting_for_run<N_cmp_eq, S, STEP>;
+    case N_cmp_ne: return counting_for_run<N_cmp_ne, S, STEP>;
+    case N_cmp_lt: return counting_for_run<N_cmp_lt, S, STEP>;
+    case N_cmp_gt: return counting_for_run<N_cmp_gt, S, STEP>;
+    case N_cmp_le: return counting_for_run<N_cmp_le, S, STEP>;
+    default: return counting_for_run<N_cmp_ge, S, STEP>;
+  }
+}
+
+// The entry of a for loop with the translated test cond and step incr.
+static run_entry for_entry(const code *cond, const code *incr) {
+  if (cond == nullptr || incr == nullptr) return for_run;
+  int op = cond->op;
+  if (op < N_cmp_eq || op > N_cmp_ge) return for_run;
+  int step = incr->run == update_run<false, N_pre_inc> || incr->run == update_run<false, N_post_inc>   ? 1
+             : incr->run == update_run<false, N_pre_dec> || incr->run == update_run<false, N_post_dec> ? -1
+                                                                                                      : 0;
+  if (step == 0) return for_run;
+  if (cond->truth == compare_number_entry<GLOBAL>(op) && !incr->param && incr->sym == cond->a->sym)
+    return step > 0 ? counting_for_entry<GLOBAL, 1>(op) : counting_for_entry<GLOBAL, -1>(op);
+  if (cond->truth == compare_number_entry<PARAM>(op) && incr->param && incr->slot == cond->a->slot)
+    return step > 0 ? counting_for_entry<PARAM, 1>(op) : counting_for_entry<PARAM, -1>(op);
+  return for_run;
+}
+
 // statements the tree runs, entered without its dispatch
 static int print_run(const code *c) {
   check_stack_depth();
@@ -1481,7 +1546,7 @@ static const code *stmt(node *t, int depth) {
       c->b = expr(h->cond, depth + 1);
       const code *incr = stmt(h->incr, depth + 1);
       set_items(c, {incr, stmt(t->left, depth + 1)});
-      c->run = for_run;
+      c->run = for_entry(c->b, incr);
       break;
     }
     case N_return:

@@ -312,3 +312,13 @@ yawk: fatal error: attempt to access field -1
  source line number 1
 END
 status: 1
+
+=== counting loops over a variable or parameter: continue, a body that makes the counter a string, down counts, breaks, NR as the counter
+args: yawk 'function count(n,  j, s) { for (j = n; j > 0; j--) s = s j; for (j = 0; j <= 2; ++j) s = s "."; return s } BEGIN { for (i = 0; i < 5; i++) { if (i == 1) continue; if (i == 3) i = "3x"; printf "%s ", i } print ""; for (k = 10; k != 7; k--) printf "%d ", k; print ""; for (m = 0; m >= -1e400; m--) if (m < -3) break; print count(3), m; for (q = "a"; q < 3; q++) printf "[%s]", q; print ""; for (NR = 0; NR < 2; NR++) printf "%d", NR; print "" }'
+stdout: <<END
+0 2 3x 4 
+10 9 8 
+321... -4
+
+01
+END
