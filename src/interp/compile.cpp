@@ -739,10 +739,33 @@ static int chain_run(const code *c) {
   return FLOW_NORMAL;
 }
 
+// if: a the condition, b the then arm, items[0] the else arm.  An arm is
+// translated when it is first taken (the facts say which are still to be),
+// so a program of many branches pays for those that run.
+enum : uint8_t { IF_THEN_PENDING = 1, IF_ELSE_PENDING = 2 };
+
+static const code *stmt(node *t, int depth);
+
+[[gnu::noinline]] static const code *if_arm(const code *c, bool then) {
+  code *m = const_cast<code *>(c);  // (the arms are the fields a record gets after it is made)
+  node *t = c->tree;
+  if (then) {
+    m->facts &= static_cast<uint8_t>(~IF_THEN_PENDING);
+    return m->b = stmt(t->right->left, 0);
+  }
+  m->facts &= static_cast<uint8_t>(~IF_ELSE_PENDING);
+  const code *arm = stmt(t->right->right, 0);
+  const_cast<const code **>(m->items)[0] = arm;
+  return arm;
+}
+
 static int if_run(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  const code *arm = c->a->truth(c->a) ? c->b : c->items[0];
+  bool then = c->a->truth(c->a) != 0;
+  const code *arm = then ? c->b : c->items[0];
+  if (c->facts != 0 && (c->facts & (then ? IF_THEN_PENDING : IF_ELSE_PENDING))) [[unlikely]]
+    arm = if_arm(c, then);
   return arm != nullptr ? arm->run(arm) : FLOW_NORMAL;
 }
 
@@ -968,7 +991,6 @@ static code *install_code(code *c) {
 }
 
 static const code *expr(node *t, int depth);
-static const code *stmt(node *t, int depth);
 
 static bool is_leaf(const node *t) {
   return t->kind == N_value || t->kind == N_variable || t->kind == N_array_variable ||
@@ -1525,11 +1547,14 @@ static const code *stmt(node *t, int depth) {
     case N_if:
       c = new_code(t);
       c->a = expr(t->left, depth + 1);
-      c->b = stmt(t->right->left, depth + 1);
-      if (t->right->right != nullptr)
-        set_items(c, {stmt(t->right->right, depth + 1)});
-      else
+      c->b = nullptr;
+      c->facts = t->right->left != nullptr ? IF_THEN_PENDING : 0;
+      if (t->right->right != nullptr) {
+        set_items(c, {nullptr});
+        c->facts |= IF_ELSE_PENDING;
+      } else {
         c->items = no_statement;
+      }
       c->run = if_run;
       break;
     case N_while:

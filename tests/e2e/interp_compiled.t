@@ -322,3 +322,15 @@ stdout: <<END
 
 01
 END
+
+=== branches first taken late: else-if chains, a break and a next in an arm, an arm with a store, an arm first taken deep in recursion
+args: yawk 'function deep(n) { if (n > 0) return deep(n - 1); else if (n == 0) return "bottom"; else return "never" } { for (i = 1; ; i++) { if (i > 3) break; else if (i == 2) s = s "two"; else s = s i } if ($1 == "skip") next; else if ($1 == "x") { t = t "x"; x += 2 } else t = t "-" } END { print s, t, x, deep(2000) }'
+stdin: <<END
+a
+skip
+x
+x
+END
+stdout: <<END
+1two31two31two31two3 -xx 4 bottom
+END
