@@ -44,6 +44,7 @@ struct byte_scan {
       if (off < 16) {
         uint32_t m = (IN ? in_set : out_set) >> off;
         if (m != 0) return p + __builtin_ctz(m);
+        if (end - base <= 16) return end;  // the block held reaches the end
         p = base + 16;
         continue;
       }
@@ -51,7 +52,6 @@ struct byte_scan {
     }
   }
 
- private:
   // Hold the block that covers p (lo <= p < end).
   void load(const char *p) {
     uint32_t valid = 0xffff;
