@@ -301,10 +301,7 @@ double do_sub(node *tree) {
   // rest of that text is the old text after the match, so the old text is searched
   // instead; only a pattern that looks at the byte before a position (anchors,
   // word boundaries) needs that byte taken from the new text.
-  // (an ERE's anchors look at the ends of the whole text only)
-  bool looks_back = !literal && !rules.ere_regex &&
-                    (memchr(lease.source, '^', lease.length) != nullptr ||
-                     memchr(lease.source, '\\', lease.length) != nullptr);
+  bool looks_back = !literal && rx_looks_back(p);
   while (!literal && pos <= len) {
     ptrdiff_t at;
     size_t base;

@@ -327,6 +327,43 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
   return rx_plain_search(p, text, len, start, range, regs);
 }
 
+bool rx_looks_back(const rx_pattern *p) {
+  if (p->ere != nullptr) return false;  // its anchors see the ends of the whole text only
+  const unsigned char *code = p->code;
+  for (size_t at = 0; at < p->code_used;) {
+    switch (code[at]) {
+      case op_literal:
+      case op_set:
+      case op_not_set:
+        at += 2u + code[at + 1];
+        break;
+      case op_group_start:
+      case op_group_end:
+      case op_backref:
+        at += 2;
+        break;
+      case op_jump:
+      case op_push_alt:
+      case op_pop_jump:
+      case op_loop_jump:
+      case op_push_dummy:
+        at += 3;
+        break;
+      case op_line_start:
+      case op_text_start:
+      case op_word_start:
+      case op_word_end:
+      case op_word_boundary:
+      case op_not_word_boundary:
+        return true;
+      default:
+        at++;
+        break;
+    }
+  }
+  return false;
+}
+
 bool rx_test(rx_pattern *p, const char *text, size_t len) {
   if (p->ere != nullptr) return ere_search(p->ere, text, len, 0, len, nullptr) >= 0;
   const char *map = p->fastmap;
