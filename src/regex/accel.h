@@ -125,9 +125,16 @@ ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from
 constexpr uint16_t CHAIN_MANY = UINT16_MAX;  // a count with no bound
 
 // One element of a chain: an assertion, or one byte of text taken min to max times.
+enum rx_chain_kind : uint8_t {
+  chain_once,      // one byte
+  chain_longest,   // a count of bytes where no shorter count can lead to a match
+  chain_counted,   // a count of bytes, the longest tried first
+  chain_assert,    // an assertion
+};
+
 struct rx_chain_item {
-  uint8_t assert_op = 0;      // the assertion's opcode; 0 for a consuming item
-  bool longest_only = false;  // no shorter count can lead to a match: only the longest is tried
+  uint8_t kind = chain_once;
+  uint8_t assert_op = 0;      // chain_assert: the assertion's opcode
   uint16_t min = 0, max = 0;  // counts, max CHAIN_MANY for no bound
   bool accept[256] = {};      // the text bytes it takes (translation applied)
 };
@@ -142,6 +149,7 @@ struct rx_chain {
   bool anywhere = false; // a match may be empty: any position is a candidate
   int only_byte = -1;    // the only byte of first, or -1
   bool skip_run = false; // the first item is an unbounded loop: a failed start rules out its run
+  bool single_run = false;  // the chain is one chain_longest item of at least one byte, no bound
 };
 
 // Fill ch from p's code; false when the code is not such a row.
@@ -168,6 +176,7 @@ struct rx_accel {
   bool leftmost_failed = false;
   rx_chain chain;
   uint8_t chain_state = 0;  // 0 never searched, 1 searched once, 2 chain built, 3 no chain
+  int8_t looks_back = -1;   // rx_looks_back's answer, -1 until asked
 };
 
 // Bits of rx_accel_off turn parts off (for comparing with the plain engine):

@@ -83,6 +83,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
     }
     it = rx_chain_item{};
     if (is_assertion(op)) {
+      it.kind = chain_assert;
       it.assert_op = op;
       items.push_back(it);
       at++;
@@ -124,6 +125,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
     if (loops_back(code + after, used - after, after, at) && exit == after + 3) {
       // X*, or X+ with the dormant point
       fill_accept(it, code + body, p->fold_table);
+      it.kind = chain_counted;
       it.min = plus ? 1 : 0;
       it.max = CHAIN_MANY;
       items.push_back(it);
@@ -143,6 +145,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
     }
     if (q != exit) return false;
     fill_accept(it, code + body, p->fold_table);
+    it.kind = chain_counted;
     it.min = 0;
     it.max = static_cast<uint16_t>(count);
     items.push_back(it);
@@ -175,13 +178,13 @@ ptrdiff_t run(const rx_chain &ch, size_t i, const unsigned char *t, size_t len, 
   const size_t n = ch.items.size();
   for (; i < n; i++) {
     const rx_chain_item &it = ch.items[i];
-    if (it.assert_op != 0) {
-      if (!holds(it.assert_op, t, len, pos)) return -1;
-      continue;
-    }
-    if (it.max == 1 && it.min == 1) {
+    if (it.kind == chain_once) {
       if (pos == len || !it.accept[t[pos]]) return -1;
       pos++;
+      continue;
+    }
+    if (it.kind == chain_assert) {
+      if (!holds(it.assert_op, t, len, pos)) return -1;
       continue;
     }
     size_t room = len - pos;
@@ -189,7 +192,7 @@ ptrdiff_t run(const rx_chain &ch, size_t i, const unsigned char *t, size_t len, 
     size_t k = 0;
     while (k < room && it.accept[t[pos + k]]) k++;
     if (k < it.min) return -1;
-    if (it.longest_only) {
+    if (it.kind == chain_longest) {
       pos += k;
       continue;
     }
@@ -248,17 +251,17 @@ bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
   bool rest_empty = true, rest_asserts = false;
   for (size_t i = n; i-- > 0;) {
     rx_chain_item &it = ch.items[i];
-    if (it.assert_op != 0) {
+    if (it.kind == chain_assert) {
       rest_asserts = true;
       continue;
     }
-    if (it.min != it.max) {
+    if (it.kind == chain_counted) {
       // a shorter count leaves the rest to begin at a byte of this item: when
       // the rest cannot begin with one, it can only match empty there, and
       // then it matches at the longest count too unless it asserts something
       bool overlap = false;
       for (unsigned c = 0; c < 256; c++) overlap |= it.accept[c] && rest_first[c];
-      it.longest_only = !overlap && (!rest_empty || !rest_asserts);
+      if (!overlap && (!rest_empty || !rest_asserts)) it.kind = chain_longest;
     }
     if (it.min > 0) {
       memcpy(rest_first, it.accept, sizeof rest_first);
@@ -274,7 +277,8 @@ bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
     if (ch.first[c]) count++, ch.only_byte = c;
   if (count != 1) ch.only_byte = -1;
   const rx_chain_item &first = ch.items[0];
-  ch.skip_run = first.assert_op == 0 && first.max == CHAIN_MANY;
+  ch.skip_run = first.kind != chain_assert && first.max == CHAIN_MANY;
+  ch.single_run = n == 1 && first.kind == chain_longest && first.min == 1 && first.max == CHAIN_MANY;
   return true;
 }
 
@@ -284,7 +288,17 @@ ptrdiff_t rx_chain_search(const rx_chain &ch, const rx_literal *lit, const char 
   size_t last = start + range, pos = start;
   ptrdiff_t at = -1, end = -1;
   size_t resume;
-  if (lit == nullptr) {
+  if (ch.single_run) {
+    // the first byte of the set, and all that follow it
+    const bool *accept = ch.items[0].accept;
+    const size_t stop = last < len ? last + 1 : len;
+    while (pos < stop && !accept[t[pos]]) pos++;
+    if (pos == stop) return -1;
+    size_t e = pos + 1;
+    while (e < len && accept[t[e]]) e++;
+    at = static_cast<ptrdiff_t>(pos);
+    end = static_cast<ptrdiff_t>(e);
+  } else if (lit == nullptr) {
     at = scan(ch, t, len, start, last, &end, &resume);
   } else if (lit->max_offset == SIZE_MAX) {
     // the literal only tells when there is no match

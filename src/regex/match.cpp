@@ -313,6 +313,14 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
   if (p->ere != nullptr) return ere_search(p->ere, text, len, start, range, regs, memo);
   if (start > len) return -1;
   if (range > len - start) range = len - start;
+  if (p->accel != nullptr && p->accel->chain_state == 2 && rx_accel_off == 0) {
+    if (p->code[0] == op_text_start) {  // only position 0 can match
+      if (start > 0) return -1;
+      range = 0;
+    }
+    return rx_chain_search(p->accel->chain, p->accel->literal.bytes.empty() ? nullptr : &p->accel->literal,
+                           text, len, start, range, regs);
+  }
   const char *map = p->fastmap;
   if (map && !p->fastmap_valid) rx_compile_fastmap(p);
   if (p->code_used > 0 && p->code[0] == op_text_start) {
@@ -327,8 +335,7 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
   return rx_plain_search(p, text, len, start, range, regs);
 }
 
-bool rx_looks_back(const rx_pattern *p) {
-  if (p->ere != nullptr) return false;  // its anchors see the ends of the whole text only
+static bool code_looks_back(const rx_pattern *p) {
   const unsigned char *code = p->code;
   for (size_t at = 0; at < p->code_used;) {
     switch (code[at]) {
@@ -362,6 +369,13 @@ bool rx_looks_back(const rx_pattern *p) {
     }
   }
   return false;
+}
+
+bool rx_looks_back(const rx_pattern *p) {
+  if (p->ere != nullptr) return false;  // its anchors see the ends of the whole text only
+  if (p->accel == nullptr) return code_looks_back(p);
+  if (p->accel->looks_back < 0) p->accel->looks_back = code_looks_back(p);
+  return p->accel->looks_back != 0;
 }
 
 bool rx_test(rx_pattern *p, const char *text, size_t len) {
