@@ -24,19 +24,7 @@ static node *record_value() {
 
 node *secure_value(node *v) {
   if ((v->flags & F_TEMPORARY) || v == null_string_node) return v;
-  number_current(v);  // a conversion a sharer made is the copy's too
-  node *c = newnode(N_value);
-  c->number = v->number;
-  if (v->flags & F_STRING) {
-    c->string = text_copy(v->string, v->string_length, "secure_value");
-    c->string_length = v->string_length;
-  } else {
-    c->string = nullptr;
-    c->string_length = 0;
-  }
-  c->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v->flags & (F_NUMBER | F_STRING | F_CLASS)));
-  c->conv_stamp = v->conv_stamp;  // the same text, made under the same CONVFMT
-  return c;
+  return private_copy(v);
 }
 
 // keep an earlier argument alive across the evaluation of a later one

@@ -13,9 +13,7 @@ frame_arena frame_stack;
 frame_slot *frame_slots = nullptr;
 size_t frame_size = 0;
 long call_depth = 0;
-node *return_value = nullptr;
-bool return_unboxed = false;
-double return_number = 0;
+call_result *current_result = nullptr;
 
 frame_slot *frame_arena::push_block(size_t n) {
   // a frame starts a block of its own when the current one has no room left;
@@ -166,47 +164,43 @@ static node *compiled_holder(const code *a) {
 
 // The result of return e.  A plain number travels unboxed: the caller would
 // only get a private temporary number of it.
-[[gnu::always_inline]] static inline void set_return(const code *e) {
+[[gnu::always_inline]] static inline void set_return(const code *e, call_result *r) {
   while (e->value == conditional_value) {
     set_position(e->tree);
     e = e->a->truth(e->a) ? e->b : e->items[0];
   }
   if (e->numeric) {
-    return_number = e->number(e);
-    return_unboxed = true;
+    r->set(e->number(e));
     return;
   }
   node *v = e->value(e);
   // exactly what a new number would be: the caller's copy could not differ
   if ((v->flags & (F_NUMBER | F_STRING | F_CLASS)) == (F_NUMBER | F_NUMVAL)) {
-    return_number = v->number;
+    r->set(v->number);
     if (v->flags & F_TEMPORARY) release_temp(v);
-    return_unboxed = true;
     return;
   }
-  return_value = returned_value(v);
-  return_unboxed = false;
+  r->set(returned_value(v));
 }
 
-[[gnu::always_inline]] static inline int run_return(const code *c) {
+[[gnu::always_inline]] static inline int run_return(const code *c, call_result *r) {
   check_stack_depth();
   set_position(c->tree);
   if (call_depth == 0) fatal_error("return outside a function");
   if (c->a == nullptr) {
-    return_value = returned_value(null_string_node);
-    return_unboxed = false;
+    r->set(returned_value(null_string_node));
   } else {
-    set_return(c->a);
+    set_return(c->a, r);
   }
   return FLOW_RETURN;
 }
 
-int return_run(const code *c) { return run_return(c); }
+int return_run(const code *c) { return run_return(c, current_result); }
 
-// Run the body of def in frame f of n slots, bound already.  The result is a
-// temporary, or with number_out not null and a plain number returned, null
-// and the number in *number_out.
-[[gnu::always_inline]] static inline node *run_call(node *def, const code *body, frame_slot *f, size_t n,
+// Run a function's body (its record, null for an empty body) in frame f of
+// n slots, bound already.  The result is a temporary, or with number_out not
+// null and a plain number returned, null and the number in *number_out.
+[[gnu::always_inline]] static inline node *run_call(const code *body, frame_slot *f, size_t n,
                                                     frame_arena::mark m, double *number_out) {
   // the caller's frame comes back, and this one goes, however the body is left
   struct frame_scope {
@@ -223,24 +217,29 @@ int return_run(const code *c) { return run_return(c); }
       frame_stack.reset(m);
     }
   } scope{.f = f, .n = n, .m = m};
+  call_result result;  // what a return hands over, the call's own
   frame_slots = f;
   frame_size = n;
   loop_depth = 0;  // break and continue do not reach the caller's loops
   call_depth++;
-  // a body that is one return statement is run here, one level of calls less
-  int flow = body == nullptr ? exec_flow(def->right) : body->run == return_run ? run_return(body) : body->run(body);
-  // (no evaluation runs between a return and here: the returned value is still current)
-  node *result = null_string_node;
-  if (flow == FLOW_RETURN) {
-    if (!return_unboxed)
-      result = return_value;
-    else if (number_out == nullptr)
-      result = temp_number(return_number);
-    else
-      *number_out = return_number, result = nullptr;
+  int flow;
+  if (body != nullptr && body->run == return_run) {
+    // a body that is one return statement is run here, one level of calls
+    // less; the returns of the calls it makes go to their own records
+    flow = run_return(body, &result);
+  } else {
+    // (a next or exit leaving the body leaves current_result to the rule runner)
+    call_result *saved = current_result;
+    current_result = &result;
+    flow = body == nullptr ? FLOW_NORMAL : body->run(body);
+    current_result = saved;
   }
   if (flow == FLOW_NEXT || flow == FLOW_EXIT) throw rule_transfer{flow};
-  return result;
+  if (flow != FLOW_RETURN) return null_string_node;
+  if (result.kind == call_result::VALUE) return result.take();
+  if (number_out == nullptr) return temp_number(result.number);
+  *number_out = result.number;
+  return nullptr;
 }
 
 node *func_call(node *name_node, node *args) {
@@ -252,7 +251,7 @@ node *func_call(node *name_node, node *args) {
   frame_arena::mark m = frame_stack.position();
   frame_slot *f = frame_stack.push(n);
   bind_arguments(name, args, f, n, m);
-  return run_call(def, nullptr, f, n, m, nullptr);
+  return run_call(function_body(def), f, n, m, nullptr);
 }
 
 [[gnu::always_inline]] static inline node *call_compiled(const code *c, double *number_out) {
@@ -263,7 +262,8 @@ node *func_call(node *name_node, node *args) {
   frame_arena::mark m = frame_stack.position();
   frame_slot *f = frame_stack.push(n);
   bind_codes(c, f, n, m);
-  return run_call(def, c->b, f, n, m, number_out);
+  const code *body = c->b != nullptr ? c->b : call_body(c);
+  return run_call(body, f, n, m, number_out);
 }
 
 node *call_value(const code *c) { return call_compiled(c, nullptr); }

@@ -82,9 +82,18 @@ inline const code *compiled_form(const node *t) {
   return c->tree == t ? c : nullptr;
 }
 
-// Translate every rule and function body of the parsed program (after parsing,
-// before BEGIN runs).  Translation itself reports nothing and evaluates nothing.
+// Translate every rule of the parsed program (after parsing, before BEGIN
+// runs).  A function's body is translated when it is first called, so a
+// large library costs only what runs of it.  Translation itself reports
+// nothing and evaluates nothing.
 void compile_program();
+
+// The record of the function definition def's body, translating it first if
+// it has none yet; null for an empty body.
+const code *function_body(node *def);
+
+// function_body for the definition of the compiled call c, kept in c->b.
+const code *call_body(const code *c);
 
 // Translate the statement t of a statement list as soon as it is parsed, where
 // its record makes part of its tree unneeded: that part is given back to the

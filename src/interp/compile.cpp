@@ -818,7 +818,6 @@ static code *install_code(code *c) {
 }
 
 static const code *expr(node *t, int depth);
-static std::vector<code *> call_codes;
 static const code *stmt(node *t, int depth);
 
 static bool is_leaf(const node *t) {
@@ -1330,8 +1329,7 @@ static const code *expr(node *t, int depth) {
       else c->hold = true;  // surplus arguments: warned about, not evaluated
     }
     set_items(c, args);
-    c->b = nullptr;  // the body's record, once every body is translated
-    call_codes.push_back(c);
+    c->b = nullptr;  // the body's record, from the first call on (call_body)
     c->value = call_value;
     c->number = call_number;
   } else {
@@ -1431,8 +1429,17 @@ void compile_program() {
   compile_rules(begin_rules);
   compile_rules(main_rules);
   compile_rules(end_rules);
-  for (node *bucket : symbol_table)
-    for (node *e = bucket; e != nullptr; e = e->hash_next)
-      if (e->symbol != nullptr && e->symbol->kind == N_function_def) stmt(e->symbol->right, 0);
-  for (code *c : call_codes) c->b = c->an->right != nullptr ? compiled_form(c->an->right) : nullptr;
+}
+
+const code *function_body(node *def) {
+  node *body = def->right;
+  if (body == nullptr) return nullptr;
+  if (const code *done = compiled_form(body)) return done;
+  return stmt(body, 0);
+}
+
+const code *call_body(const code *c) {
+  const code *body = function_body(c->an);
+  const_cast<code *>(c)->b = body;  // (the one field a record gets after it is made)
+  return body;
 }

@@ -124,28 +124,22 @@ static bool held_by_frame(const node *v) {
 // some variable holds must not travel flagged temporary.
 node *returned_value(node *v) {
   if (v->flags & F_TEMPORARY) {
-    v = dupnode(v);
-  } else if ((v->flags & F_STRING) && has_own_text(v) && !text_shared(v->string) && held_by_frame(v)) {
+    v->flags |= F_OWNED;
+    return v;
+  }
+  if (!(v->flags & F_STRING)) return temp_number(v->number);
+  if (has_own_text(v) && !text_shared(v->string) && held_by_frame(v)) {
     // a local's text nobody else has: the frame goes, so the text moves to the caller
     v = dupnode(v);
-  } else if (v->flags & F_STRING) {
-    number_current(v);  // a conversion a sharer made is the copy's too
-    node *c = new_string(v->string, v->string_length);
-    c->number = v->number;
-    c->flags = static_cast<uint8_t>(c->flags | (v->flags & (F_NUMBER | F_CLASS)));
-    c->conv_stamp = v->conv_stamp;  // the same text, made under the same CONVFMT
-    v = c;
-  } else {
-    v = new_number(v->number);
+    v->flags |= F_TEMPORARY;
+    return v;
   }
-  v->flags |= F_TEMPORARY;
-  return v;
+  return private_copy(v);
 }
 
 static void run_return(node *t) {
   if (call_depth == 0) fatal_error("return outside a function");
-  return_value = returned_value(operand_value(t->left));
-  return_unboxed = false;
+  current_result->set(returned_value(operand_value(t->left)));
 }
 
 int exec_flow(node *t) {
@@ -212,6 +206,7 @@ static node default_print = [] {
 static int run_rules(node *list) {
   int saved_loops = loop_depth;
   long saved_calls = call_depth;
+  call_result *saved_result = current_result;
   frame_slot *saved_slots = frame_slots;
   size_t saved_size = frame_size;
   frame_arena::mark saved_frames = frame_stack.position();
@@ -233,6 +228,7 @@ static int run_rules(node *list) {
   } catch (rule_transfer &transfer) {
     loop_depth = saved_loops;
     call_depth = saved_calls;
+    current_result = saved_result;
     frame_slots = saved_slots;
     frame_size = saved_size;
     frame_stack.reset(saved_frames);  // slots of a call abandoned while binding

@@ -27,11 +27,39 @@ int exec_flow(node *stmt);
 extern int loop_depth;
 // user-function calls running
 extern long call_depth;
-// the value the last return handed over (a temporary); when return_unboxed
-// is set it was a plain number, return_number, and return_value is not used
-extern node *return_value;
-extern bool return_unboxed;
-extern double return_number;
+// What a return statement hands to the call it ends: its value (a
+// temporary, the record's until taken), or a plain number unboxed.  Each call
+// keeps its own (see run_call); making one costs a store, as a call may be
+// all a loop does.
+struct call_result {
+  enum : uint8_t { NONE, VALUE, NUMBER } kind = NONE;
+  union {
+    double number;   // NUMBER
+    node *returned;  // VALUE
+  };
+  call_result() {}
+  call_result(const call_result &) = delete;
+  call_result &operator=(const call_result &) = delete;
+  ~call_result() {
+    if (kind == VALUE) release_temp(returned);
+  }
+  // (one return ends a call: each is set once)
+  void set(node *temporary) {
+    returned = temporary;
+    kind = VALUE;
+  }
+  void set(double x) {
+    number = x;
+    kind = NUMBER;
+  }
+  // the value, now the caller's
+  node *take() {
+    kind = NONE;
+    return returned;
+  }
+};
+// the result record of the running call, null outside any call
+extern call_result *current_result;
 
 // One parameter slot of a call frame: the holder, and the caller's variable
 // (or holder) that gets the holder's array back if the call makes one.  A

@@ -474,9 +474,29 @@ value value_of(const node &n) {
   return v;
 }
 
+node *private_copy(node *v) {
+  number_current(v);  // a conversion a sharer made is the copy's too
+  node *c = newnode(N_value);
+  c->number = v->number;
+  if (v->flags & F_STRING) {
+    c->string = text_copy(v->string, v->string_length, "private_copy");
+    c->string_length = v->string_length;
+  } else {
+    c->string = nullptr;
+    c->string_length = 0;
+  }
+  c->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v->flags & (F_NUMBER | F_STRING | F_CLASS)));
+  c->conv_stamp = v->conv_stamp;  // the same text, made under the same CONVFMT
+  return c;
+}
+
 value take_value(node *n) {
   if (n == null_string_node) return value();  // the uninitialized value, with no text to copy
-  value v = value_of(*n);
-  release_temp(n);
+  if (!(n->flags & F_TEMPORARY)) return value_of(*n);
+  // a temporary's text moves over with its other fields
+  value v = no_value();
+  static_cast<value_fields &>(v) = n->v;
+  v.flags = static_cast<uint8_t>(n->flags & (F_NUMBER | F_STRING | F_CLASS));
+  recycle_node(n);
   return v;
 }

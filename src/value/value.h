@@ -31,6 +31,12 @@ node *temp_string(const char *s, size_t len);
 // double quote.  Returns the decoded length.  Used by new_string.
 size_t decode_string_constant(char *text);
 
+// A new temporary with a copy of v's number, text, flags and conversion
+// stamp, sharing nothing with v: no store elsewhere and no later conversion of
+// v can change it.  A conversion to number that a sharer of v's text made is
+// taken first.
+node *private_copy(node *v);
+
 // The number of the string of n (blanks and tabs skipped, longest decimal
 // prefix); caches it in n and sets F_NUMBER.  The same for a value record.
 double to_number(node *n);

@@ -274,3 +274,15 @@ stdout: <<END
 done
 2
 END
+
+=== a function's body is first run from deep recursion, from a tree-evaluated call and after an earlier call left by next
+args: yawk 'function down(n) { return n == 0 ? late(n) : down(n - 1) } function late(n) { return "late" n } function quit() { next } function after(s) { t = s "!"; return t } NR == 1 { quit() } { print down(3000); print substr(after($0), 1); printf "%s\n", after("p" $0) }'
+stdin: <<END
+one
+two
+END
+stdout: <<END
+late0
+two!
+ptwo!
+END
