@@ -150,6 +150,7 @@ struct rx_chain {
   int only_byte = -1;    // the only byte of first, or -1
   bool skip_run = false; // the first item is an unbounded loop: a failed start rules out its run
   bool single_run = false;  // the chain is one chain_longest item of at least one byte, no bound
+  bool fixed = false;       // every item takes one byte or is an assertion: a match has one length
 };
 
 // Fill ch from p's code; false when the code is not such a row.

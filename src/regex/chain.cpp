@@ -248,20 +248,25 @@ bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
   // Backwards: what the rest after each item can begin with, whether it can be
   // empty, and whether it holds an assertion.
   bool rest_first[256] = {};
-  bool rest_empty = true, rest_asserts = false;
+  bool rest_empty = true, rest_asserts = false, rest_line_end = false, rest_text_end = false;
   for (size_t i = n; i-- > 0;) {
     rx_chain_item &it = ch.items[i];
     if (it.kind == chain_assert) {
       rest_asserts = true;
+      rest_line_end |= it.assert_op == op_line_end;
+      rest_text_end |= it.assert_op == op_text_end;
       continue;
     }
     if (it.kind == chain_counted) {
       // a shorter count leaves the rest to begin at a byte of this item: when
       // the rest cannot begin with one, it can only match empty there, and
-      // then it matches at the longest count too unless it asserts something
+      // then it matches at the longest count too unless it asserts something;
+      // an end of the text, or of a line where the item takes no newline,
+      // never holds before such a byte
       bool overlap = false;
       for (unsigned c = 0; c < 256; c++) overlap |= it.accept[c] && rest_first[c];
-      if (!overlap && (!rest_empty || !rest_asserts)) it.kind = chain_longest;
+      bool no_end_before = rest_text_end || (rest_line_end && !it.accept['\n']);
+      if (!overlap && (!rest_empty || !rest_asserts || no_end_before)) it.kind = chain_longest;
     }
     if (it.min > 0) {
       memcpy(rest_first, it.accept, sizeof rest_first);
@@ -278,6 +283,8 @@ bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
   if (count != 1) ch.only_byte = -1;
   const rx_chain_item &first = ch.items[0];
   ch.skip_run = first.kind != chain_assert && first.max == CHAIN_MANY;
+  ch.fixed = true;
+  for (const rx_chain_item &it : ch.items) ch.fixed &= it.kind == chain_once || it.kind == chain_assert;
   ch.single_run = n == 1 && first.kind == chain_longest && first.min == 1 && first.max == CHAIN_MANY;
   return true;
 }
@@ -300,6 +307,20 @@ ptrdiff_t rx_chain_search(const rx_chain &ch, const rx_literal *lit, const char 
     end = static_cast<ptrdiff_t>(e);
   } else if (lit == nullptr) {
     at = scan(ch, t, len, start, last, &end, &resume);
+  } else if (ch.fixed && lit->max_offset != SIZE_MAX) {
+    // the literal stands at the same offset in every match: one start per occurrence
+    const size_t off = lit->max_offset;
+    while (pos <= last) {
+      size_t q = rx_next_literal(*lit, t, len, pos + off);
+      if (q == SIZE_MAX || q - off > last) break;
+      ptrdiff_t e = run(ch, 0, t, len, q - off);
+      if (e >= 0) {
+        at = static_cast<ptrdiff_t>(q - off);
+        end = e;
+        break;
+      }
+      pos = q - off + 1;
+    }
   } else if (lit->max_offset == SIZE_MAX) {
     // the literal only tells when there is no match
     if (rx_next_literal(*lit, t, len, start) != SIZE_MAX) at = scan(ch, t, len, start, last, &end, &resume);

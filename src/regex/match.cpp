@@ -380,6 +380,9 @@ bool rx_looks_back(const rx_pattern *p) {
 
 bool rx_test(rx_pattern *p, const char *text, size_t len) {
   if (p->ere != nullptr) return ere_search(p->ere, text, len, 0, len, nullptr) >= 0;
+  if (p->accel != nullptr && p->accel->chain_state == 2 && rx_accel_off == 0)
+    return rx_chain_search(p->accel->chain, p->accel->literal.bytes.empty() ? nullptr : &p->accel->literal,
+                           text, len, 0, p->code[0] == op_text_start ? 0 : len, nullptr) >= 0;
   const char *map = p->fastmap;
   if (map && !p->fastmap_valid) rx_compile_fastmap(p);
   if (map && p->literal_only) return search_literal(p, text, len, 0, len, nullptr) >= 0;
