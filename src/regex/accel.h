@@ -151,6 +151,8 @@ struct rx_chain {
   bool skip_run = false; // the first item is an unbounded loop: a failed start rules out its run
   bool single_run = false;  // the chain is one chain_longest item of at least one byte, no bound
   bool fixed = false;       // every item takes one byte or is an assertion: a match has one length
+  bool text_start = false;  // the first item is the start of the text
+  int reject_byte = -1;     // with single_run: the only byte the item does not take, or -1
 };
 
 // Fill ch from p's code; false when the code is not such a row.
@@ -161,6 +163,12 @@ bool rx_build_chain(const rx_pattern *p, rx_chain &ch);
 // (may be null) is a literal every match contains.
 ptrdiff_t rx_chain_search(const rx_chain &ch, const rx_literal *lit, const char *text, size_t len,
                           size_t start, size_t range, rx_registers *regs);
+
+struct rx_accel;
+
+// rx_search of a pattern whose accelerator has a chain built (a.chain_state 2).
+ptrdiff_t rx_chain_find(const rx_accel &a, const char *text, size_t len, size_t start, size_t range,
+                        rx_registers *regs);
 
 // --- the accelerator of one pattern (accel.cpp) ---
 

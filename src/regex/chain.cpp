@@ -239,6 +239,18 @@ ptrdiff_t scan(const rx_chain &ch, const unsigned char *t, size_t len, size_t fr
   return -1;
 }
 
+constexpr rx_registers no_groups = [] {
+  rx_registers r{};
+  for (int k = 0; k < 10; k++) r.start[k] = r.end[k] = -1;
+  return r;
+}();
+
+void set_bounds(rx_registers *regs, ptrdiff_t at, ptrdiff_t end) {
+  *regs = no_groups;
+  regs->start[0] = at;
+  regs->end[0] = end;
+}
+
 }  // namespace
 
 bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
@@ -286,26 +298,24 @@ bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
   ch.fixed = true;
   for (const rx_chain_item &it : ch.items) ch.fixed &= it.kind == chain_once || it.kind == chain_assert;
   ch.single_run = n == 1 && first.kind == chain_longest && first.min == 1 && first.max == CHAIN_MANY;
+  ch.text_start = first.kind == chain_assert && first.assert_op == op_text_start;
+  count = 0;
+  for (int c = 0; c < 256; c++)
+    if (!first.accept[c]) count++, ch.reject_byte = c;
+  if (count != 1 || !ch.single_run) ch.reject_byte = -1;
   return true;
 }
 
-ptrdiff_t rx_chain_search(const rx_chain &ch, const rx_literal *lit, const char *text, size_t len,
-                          size_t start, size_t range, rx_registers *regs) {
+namespace {
+
+[[gnu::always_inline]] inline ptrdiff_t find_rows(const rx_chain &ch, const rx_literal *lit,
+                                                  const char *text, size_t len, size_t start,
+                                                  size_t range, rx_registers *regs) {
   const auto *t = reinterpret_cast<const unsigned char *>(text);
   size_t last = start + range, pos = start;
   ptrdiff_t at = -1, end = -1;
   size_t resume;
-  if (ch.single_run) {
-    // the first byte of the set, and all that follow it
-    const bool *accept = ch.items[0].accept;
-    const size_t stop = last < len ? last + 1 : len;
-    while (pos < stop && !accept[t[pos]]) pos++;
-    if (pos == stop) return -1;
-    size_t e = pos + 1;
-    while (e < len && accept[t[e]]) e++;
-    at = static_cast<ptrdiff_t>(pos);
-    end = static_cast<ptrdiff_t>(e);
-  } else if (lit == nullptr) {
+  if (lit == nullptr) {
     at = scan(ch, t, len, start, last, &end, &resume);
   } else if (ch.fixed && lit->max_offset != SIZE_MAX) {
     // the literal stands at the same offset in every match: one start per occurrence
@@ -338,10 +348,55 @@ ptrdiff_t rx_chain_search(const rx_chain &ch, const rx_literal *lit, const char 
     }
   }
   if (at < 0) return -1;
-  if (regs) {
-    regs->start[0] = at;
-    regs->end[0] = end;
-    for (int r = 1; r < 10; r++) regs->start[r] = regs->end[r] = -1;
-  }
+  if (regs) set_bounds(regs, at, end);
   return at;
+}
+
+[[gnu::noinline]] ptrdiff_t find_general(const rx_accel &a, const char *text, size_t len,
+                                         size_t start, size_t range, rx_registers *regs) {
+  if (a.chain.text_start) {  // only position 0 can match
+    if (start > 0) return -1;
+    range = 0;
+  }
+  return find_rows(a.chain, a.literal.bytes.empty() ? nullptr : &a.literal, text, len, start, range,
+                   regs);
+}
+
+}  // namespace
+
+ptrdiff_t rx_chain_search(const rx_chain &ch, const rx_literal *lit, const char *text, size_t len,
+                          size_t start, size_t range, rx_registers *regs) {
+  return find_rows(ch, lit, text, len, start, range, regs);
+}
+
+ptrdiff_t rx_chain_find(const rx_accel &a, const char *text, size_t len, size_t start, size_t range,
+                        rx_registers *regs) {
+  if (start > len) return -1;
+  if (range > len - start) range = len - start;
+  const rx_chain &ch = a.chain;
+  if (ch.single_run) {
+    // the first byte of the set, and all that follow it
+    const auto *t = reinterpret_cast<const unsigned char *>(text);
+    const bool *accept = ch.items[0].accept;
+    const size_t stop = start + range < len ? start + range + 1 : len;
+    size_t pos = start;
+    if (ch.only_byte >= 0) {
+      const void *hit = memchr(t + pos, ch.only_byte, stop - pos);
+      if (hit == nullptr) return -1;
+      pos = static_cast<size_t>(static_cast<const unsigned char *>(hit) - t);
+    } else {
+      while (pos < stop && !accept[t[pos]]) pos++;
+      if (pos == stop) return -1;
+    }
+    size_t e = pos + 1;
+    if (ch.reject_byte >= 0) {
+      const void *hit = memchr(t + e, ch.reject_byte, len - e);
+      e = hit ? static_cast<size_t>(static_cast<const unsigned char *>(hit) - t) : len;
+    } else {
+      while (e < len && accept[t[e]]) e++;
+    }
+    if (regs) set_bounds(regs, static_cast<ptrdiff_t>(pos), static_cast<ptrdiff_t>(e));
+    return static_cast<ptrdiff_t>(pos);
+  }
+  return find_general(a, text, len, start, range, regs);
 }

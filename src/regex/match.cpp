@@ -308,19 +308,11 @@ static ptrdiff_t search_literal(rx_pattern *p, const char *text, size_t len, siz
   return at;
 }
 
-ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
-                    rx_registers *regs, rx_text_memo *memo) {
-  if (p->ere != nullptr) return ere_search(p->ere, text, len, start, range, regs, memo);
+// rx_search of a pattern of byte code without a chain
+[[gnu::noinline]] static ptrdiff_t search_code(rx_pattern *p, const char *text, size_t len,
+                                               size_t start, size_t range, rx_registers *regs) {
   if (start > len) return -1;
   if (range > len - start) range = len - start;
-  if (p->accel != nullptr && p->accel->chain_state == 2 && rx_accel_off == 0) {
-    if (p->code[0] == op_text_start) {  // only position 0 can match
-      if (start > 0) return -1;
-      range = 0;
-    }
-    return rx_chain_search(p->accel->chain, p->accel->literal.bytes.empty() ? nullptr : &p->accel->literal,
-                           text, len, start, range, regs);
-  }
   const char *map = p->fastmap;
   if (map && !p->fastmap_valid) rx_compile_fastmap(p);
   if (p->code_used > 0 && p->code[0] == op_text_start) {
@@ -333,6 +325,14 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
     if (at != RX_GAVE_UP) return at;
   }
   return rx_plain_search(p, text, len, start, range, regs);
+}
+
+ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                    rx_registers *regs, rx_text_memo *memo) {
+  if (p->ere != nullptr) return ere_search(p->ere, text, len, start, range, regs, memo);
+  if (p->accel != nullptr && p->accel->chain_state == 2 && rx_accel_off == 0)
+    return rx_chain_find(*p->accel, text, len, start, range, regs);
+  return search_code(p, text, len, start, range, regs);
 }
 
 static bool code_looks_back(const rx_pattern *p) {
@@ -382,7 +382,7 @@ bool rx_test(rx_pattern *p, const char *text, size_t len) {
   if (p->ere != nullptr) return ere_search(p->ere, text, len, 0, len, nullptr) >= 0;
   if (p->accel != nullptr && p->accel->chain_state == 2 && rx_accel_off == 0)
     return rx_chain_search(p->accel->chain, p->accel->literal.bytes.empty() ? nullptr : &p->accel->literal,
-                           text, len, 0, p->code[0] == op_text_start ? 0 : len, nullptr) >= 0;
+                           text, len, 0, p->accel->chain.text_start ? 0 : len, nullptr) >= 0;
   const char *map = p->fastmap;
   if (map && !p->fastmap_valid) rx_compile_fastmap(p);
   if (map && p->literal_only) return search_literal(p, text, len, 0, len, nullptr) >= 0;
