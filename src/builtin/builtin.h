@@ -40,6 +40,23 @@ value do_tolower(node *args);
 value do_toupper(node *args);
 #define do_sprintf format_values
 
+// fwrite(s, 1, n, stream), returning the count written, for the one thread
+// there is: bytes that fit in a block-buffered stream's buffer are copied
+// straight in, as putc_unlocked would do one at a time (a line-buffered or
+// unbuffered stream keeps no room there, so it always takes the call).
+inline size_t stream_write(const char *s, size_t n, FILE *stream) {
+#ifdef __GLIBC__
+  if (static_cast<size_t>(stream->_IO_write_end - stream->_IO_write_ptr) >= n) {
+    __builtin_memcpy(stream->_IO_write_ptr, s, n);
+    stream->_IO_write_ptr += n;
+    return n;
+  }
+  return fwrite_unlocked(s, 1, n, stream);
+#else
+  return fwrite(s, 1, n, stream);
+#endif
+}
+
 // The cores of index and substr, for the compiled calls too.  The arguments'
 // string forms are current; nothing is released.
 // The position (from 1, in characters in character mode) of t's first

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "main/dialect.h"
 #include "builtin/builtin.h"
@@ -47,7 +48,7 @@ static void reserve(format_buffer &b, size_t more) {
 // Hand what the buffer holds to the sink; the first short write is remembered.
 static void write_out(format_buffer &b, const char *s, size_t n) {
   FILE *f = b.sink(b.sink_arg);
-  if (f != nullptr && fwrite(s, 1, n, f) != n && b.write_errno == 0)
+  if (f != nullptr && stream_write(s, n, f) != n && b.write_errno == 0)
     b.write_errno = errno != 0 ? errno : EIO;
 }
 
@@ -543,11 +544,19 @@ static bool take_length(spec_state &sp, char c, char prev) {
   return false;
 }
 
-// The engine proper: the specifications of format, taking arguments from rest.
-// Nothing is taken from rest until a specification is known to complete.
-static void run_format(format_buffer &out, node *format, node *rest) {
-  const char *f = format->string;
-  size_t n = format->string_length;
+// The format read once: literal stretches to copy and conversions to make,
+// in order.  Reading depends on the format's text alone; the arguments
+// (stars included) are taken when the steps run.
+struct format_step {
+  size_t from, length;  // a stretch of the format to copy (length 0: none)
+  spec_state spec;      // then, with letter set, a conversion
+  char letter;
+};
+
+// Read f[0..n): emit(from, length, spec, letter) for each step in order
+// (spec null and letter 0 for a stretch alone).
+template <class Emit>
+static void read_format(const char *f, size_t n, Emit emit) {
   size_t i = 0;
   size_t pending = 0;  // start of the literal stretch not yet copied
   while (i < n) {
@@ -555,7 +564,7 @@ static void run_format(format_buffer &out, node *format, node *rest) {
       i++;
       continue;
     }
-    append(out, f + pending, i - pending);
+    emit(pending, i - pending, nullptr, 0);
     pending = i++;
     spec_state sp;
     bool reading = true;
@@ -563,7 +572,7 @@ static void run_format(format_buffer &out, node *format, node *rest) {
       char c = f[i++];
       switch (c) {
         case '%':
-          append(out, "%", 1);
+          emit(pending, 1, nullptr, 0);  // (the stretch is the '%' itself)
           pending = i;
           reading = false;
           break;
@@ -641,22 +650,71 @@ static void run_format(format_buffer &out, node *format, node *rest) {
           reading = take_length(sp, c, f[i - 2]);
           break;
         case 'c': case 's': case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': {
-          take_stars(sp, rest);
-          node *v = take_argument(rest);
-          convert(out, sp, c, v);
-          release_temp(v);
+        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
+          emit(0, 0, &sp, c);
           pending = i;
           reading = false;
           break;
-        }
         default:  // abandoned: the conversion stays as text
           reading = false;
           break;
       }
     }
   }
-  append(out, f + pending, n - pending);
+  emit(pending, n - pending, nullptr, 0);
+}
+
+// One step run: its stretch copied, then its conversion made from the next
+// arguments of rest.
+static void run_step(format_buffer &out, const char *f, size_t from, size_t length, const spec_state *spec,
+                     char letter, node *&rest) {
+  append(out, f + from, length);
+  if (letter == 0) return;
+  spec_state sp = *spec;
+  take_stars(sp, rest);
+  node *v = take_argument(rest);
+  convert(out, sp, letter, v);
+  release_temp(v);
+}
+
+// The steps of format constants, by the constant's node (a string
+// constant's text never changes).  An entry, once made, stays as it is: a
+// conversion's argument may call a function whose printf looks up the same
+// slot while its steps are being run.  A constant whose slot is taken, or a
+// format held anywhere else, is read anew each time.
+struct read_format_entry {
+  const node *format = nullptr;
+  std::vector<format_step> steps;
+};
+constexpr size_t FORMAT_CACHE = 64;
+static read_format_entry format_cache[FORMAT_CACHE];
+
+// the steps of the constant format, or null when it has no entry
+static const std::vector<format_step> *steps_of(const node *format) {
+  read_format_entry &e = format_cache[(reinterpret_cast<uintptr_t>(format) / sizeof(node)) % FORMAT_CACHE];
+  if (e.format == format) return &e.steps;
+  if (e.format != nullptr) return nullptr;
+  read_format(format->string, format->string_length,
+              [&](size_t from, size_t length, const spec_state *sp, char letter) {
+                if (length == 0 && letter == 0) return;
+                e.steps.push_back(format_step{from, length, sp != nullptr ? *sp : spec_state{}, letter});
+              });
+  e.format = format;
+  return &e.steps;
+}
+
+// The engine proper: the specifications of format, taking arguments from rest.
+// Nothing is taken from rest until a specification is known to complete.
+// constant: format is a constant of the program text.
+static void run_format(format_buffer &out, node *format, node *rest, bool constant) {
+  const char *f = format->string;
+  if (const std::vector<format_step> *steps = constant ? steps_of(format) : nullptr) {
+    for (const format_step &step : *steps) run_step(out, f, step.from, step.length, &step.spec, step.letter, rest);
+  } else {
+    read_format(f, format->string_length, [&](size_t from, size_t length, const spec_state *sp, char letter) {
+      run_step(out, f, from, length, sp, letter, rest);
+    });
+  }
   out.data[out.used] = '\0';
 }
 
@@ -689,7 +747,9 @@ void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *si
     }
   }
 
-  run_format(out, format.v, rest);
+  // (a string constant of the program is its own node, its text made once)
+  run_format(out, format.v, rest,
+             args != nullptr && args->left == format.v && format.v->kind == N_value && !(format.v->flags & F_NUMVAL));
 }
 
 value format_values(node *args) {

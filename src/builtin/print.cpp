@@ -26,11 +26,7 @@ __attribute__((constructor)) static void buffer_standard_output() {
 
 static void write_bytes(const char *s, size_t len, FILE *stream) {
   if (len == 0) return;
-#ifdef __GLIBC__
-  size_t n = fwrite_unlocked(s, 1, len, stream);
-#else
-  size_t n = fwrite(s, 1, len, stream);
-#endif
+  size_t n = stream_write(s, len, stream);
   if (n == len) return;
   if (stream == stdout)
     standard_output_failed(errno);

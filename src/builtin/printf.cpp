@@ -30,7 +30,7 @@ void printf_statement(node *tree) {
   format_buffer buf;
   format_into(buf, tree->left, statement_stream, target);
   FILE *stream = statement_stream(target);
-  if (buf.used != 0 && stream != nullptr && fwrite(buf.data, 1, buf.used, stream) != buf.used &&
+  if (buf.used != 0 && stream != nullptr && stream_write(buf.data, buf.used, stream) != buf.used &&
       buf.write_errno == 0)
     buf.write_errno = errno;
   if (buf.write_errno != 0) {

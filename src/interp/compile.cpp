@@ -221,14 +221,43 @@ static node *negate_value(const code *c) { return temp_number(negate_number(c));
 
 // --- comparisons and logic ---
 
+// Whether the comparison OP holds for two numbers whose difference is x, as
+// compare_values' answer from it would say (a NaN is below).
+template <int OP>
+[[gnu::always_inline]] static inline bool difference_holds(double x) {
+  if constexpr (OP == N_cmp_eq) return x == 0;
+  else if constexpr (OP == N_cmp_ne) return !(x == 0);
+  else if constexpr (OP == N_cmp_lt) return !(x >= 0);
+  else if constexpr (OP == N_cmp_gt) return x > 0;
+  else if constexpr (OP == N_cmp_le) return !(x > 0);
+  else return x >= 0;
+}
+
+template <int OP>
 static int compare_truth(const code *c) {
   set_position(c->tree);
   const code *a = c->a, *b = c->b;
   kept_operand l(a->value(a), c->hold);
   node *r = b->value(b);
-  int d = compare_values(l.value, r);
+  int holds;
+  // two numbers, not one value: compare_values would subtract
+  if (!rules.strnums && (l.value->flags & r->flags & F_NUMBER) && !same_value(l.value, r))
+    holds = difference_holds<OP>(l.value->number - r->number);
+  else
+    holds = comparison_holds(OP, compare_values(l.value, r));
   release_temp(r);
-  return comparison_holds(c->op, d);
+  return holds;
+}
+
+static truth_entry compare_entry(int op) {
+  switch (op) {
+    case N_cmp_eq: return compare_truth<N_cmp_eq>;
+    case N_cmp_ne: return compare_truth<N_cmp_ne>;
+    case N_cmp_lt: return compare_truth<N_cmp_lt>;
+    case N_cmp_gt: return compare_truth<N_cmp_gt>;
+    case N_cmp_le: return compare_truth<N_cmp_le>;
+    default: return compare_truth<N_cmp_ge>;
+  }
 }
 
 // a variable or parameter against a numeric constant: no conversion when the
@@ -245,11 +274,9 @@ static int compare_number_truth(const code *c) {
   // (one value with the constant, which only sharing its text can make, is
   // equal to it: a finite constant's own number says so already)
   if (numeric && (std::isfinite(c->kb) || !same_value(l, c->sym))) {
-    double x = l->number - c->kb;
-    d = x == 0 ? 0 : x > 0 ? 1 : -1;
-  } else {
-    d = compare_values(l, c->sym);
+    return difference_holds<OP>(l->number - c->kb);
   }
+  d = compare_values(l, c->sym);
   if constexpr (OP == N_cmp_eq) return d == 0;
   else if constexpr (OP == N_cmp_ne) return d != 0;
   else if constexpr (OP == N_cmp_lt) return d < 0;
@@ -382,6 +409,22 @@ static node *field_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   size_t n = c->slot;
+  if (n == 0 && record_text_current) return field_table[0];
+  return *field_slot(n, false);
+}
+
+// NF, whose value is known once the record is split
+static node *nf_value(const code *) {
+  if (number_of(NF_var->held_value) == -1) field_slot(FIELD_LIMIT_ALL, false);
+  return NF_var->held_value;
+}
+static double nf_number(const code *c) { return number_of(nf_value(c)); }
+
+// $e for an expression e (c->a)
+static node *field_at_value(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  size_t n = static_cast<size_t>(field_index(c->a->number(c->a)));
   if (n == 0 && record_text_current) return field_table[0];
   return *field_slot(n, false);
 }
@@ -581,41 +624,46 @@ static node *append_store_value(const code *c) {
   return v;
 }
 
-// (inlined: its callers are the hot path of every counting loop)
-template <bool ELEMENT>
+// (inlined: its callers are the hot path of every counting loop).  OP is the
+// operator kind when the caller fixes it, else 0 (then c->op).
+template <bool ELEMENT, int OP = 0>
 [[gnu::always_inline]] static inline node *update(const code *c, bool want_old) {
+  const int op = OP != 0 ? OP : c->op;
   node **slot = target_slot<ELEMENT>(c);
   node *v = *slot;
   if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
     // a number of the target's own: store_number would reuse it just so
     double old = v->number, x;
-    switch (c->op) {
+    switch (op) {
       case N_pre_inc:
       case N_post_inc: x = old + 1; break;
       case N_pre_dec:
       case N_post_dec: x = old - 1; break;
       case N_store_add: x = old + c->b->number(c->b); break;
-      default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
+      default: x = arithmetic(op, old, c->b->number(c->b)); break;
     }
-    v = *slot;  // the right side may have stored into the target
-    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
-      v->number = x;
+    if (op >= N_pre_inc && op <= N_post_dec) {
+      v->number = x;  // (no right side: nothing else can have stored into the target)
     } else {
-      store_number(slot, x);
+      v = *slot;  // the right side may have stored into the target
+      if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node)
+        v->number = x;
+      else
+        store_number(slot, x);
     }
-    if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
+    if (want_old && (op == N_post_inc || op == N_post_dec)) return temp_number(old);
     return *slot;
   }
   double old = number_of(*slot), x;
-  switch (c->op) {
+  switch (op) {
     case N_pre_inc:
     case N_post_inc: x = old + 1; break;
     case N_pre_dec:
     case N_post_dec: x = old - 1; break;
-    default: x = arithmetic(c->op, old, c->b->number(c->b)); break;
+    default: x = arithmetic(op, old, c->b->number(c->b)); break;
   }
   store_number(slot, x);
-  if (want_old && (c->op == N_post_inc || c->op == N_post_dec)) return temp_number(old);
+  if (want_old && (op == N_post_inc || op == N_post_dec)) return temp_number(old);
   return *slot;
 }
 
@@ -626,18 +674,55 @@ template <bool ELEMENT>
   return update<ELEMENT>(c, true);
 }
 
-template <bool ELEMENT>
+// The statement form: the value is not wanted, so an increment's old value
+// is not made either.  One entry per operator kind: counting loops run these.
+template <bool ELEMENT, int OP>
+[[gnu::noinline]] static void update_slow(const code *c) {
+  update<ELEMENT, OP>(c, false);
+}
+
+template <bool ELEMENT, int OP>
 static int update_run(const code *c) {
+  check_stack_depth();
   set_position(c->tree);
-  if (c->op == N_post_inc || c->op == N_post_dec) {
-    check_stack_depth();
-    set_position(c->tree);
-    update<ELEMENT>(c, false);
-    return FLOW_NORMAL;
+  if constexpr (!ELEMENT) {
+    // the common case, a variable holding a number of its own, first: the
+    // rest of update stays out of this entry's way
+    node *v = target_slot<false>(c)[0];
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+      if constexpr (OP >= N_pre_inc && OP <= N_post_dec) {
+        v->number += OP == N_pre_inc || OP == N_post_inc ? 1 : -1;
+      } else {
+        double old = v->number, r = c->b->number(c->b);
+        double x = OP == N_store_add ? old + r : arithmetic(OP, old, r);
+        node **slot = target_slot<false>(c);  // the right side may have stored into the target
+        v = *slot;
+        if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node)
+          v->number = x;
+        else
+          store_number(slot, x);
+      }
+      return FLOW_NORMAL;
+    }
   }
-  node *v = update_value<ELEMENT>(c);
-  if (v->flags & F_TEMPORARY) release_temp(v);
+  update_slow<ELEMENT, OP>(c);
   return FLOW_NORMAL;
+}
+
+template <bool ELEMENT>
+static run_entry update_run_entry(int op) {
+  switch (op) {
+    case N_pre_inc: return update_run<ELEMENT, N_pre_inc>;
+    case N_post_inc: return update_run<ELEMENT, N_post_inc>;
+    case N_pre_dec: return update_run<ELEMENT, N_pre_dec>;
+    case N_post_dec: return update_run<ELEMENT, N_post_dec>;
+    case N_store_add: return update_run<ELEMENT, N_store_add>;
+    case N_store_subtract: return update_run<ELEMENT, N_store_subtract>;
+    case N_store_multiply: return update_run<ELEMENT, N_store_multiply>;
+    case N_store_divide: return update_run<ELEMENT, N_store_divide>;
+    case N_store_remainder: return update_run<ELEMENT, N_store_remainder>;
+    default: return update_run<ELEMENT, N_store_power>;
+  }
 }
 
 // --- statements ---
@@ -910,7 +995,12 @@ static const code *leaf(node *t) {
       break;
     case N_variable:
     case N_array_variable:
-      if (t == NF_var) break;
+      if (t == NF_var) {
+        c->value = nf_value;
+        c->number = nf_number;
+        c->truth = value_truth;
+        break;
+      }
       c->value = variable_value;
       c->number = variable_number;
       c->sym = t;
@@ -1155,7 +1245,7 @@ static const code *expr(node *t, int depth) {
       c->kb = t->right->number;
     } else {
       c->b = expr(t->right, depth + 1);
-      c->truth = compare_truth;
+      c->truth = compare_entry(k);
     }
     c->value = truth_value;
     c->number = truth_number;
@@ -1249,7 +1339,7 @@ static const code *expr(node *t, int depth) {
     if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
     c->a = element_target_code(t->left, depth + 1);
     c->value = update_value<true>;
-    c->run = update_run<true>;
+    c->run = update_run_entry<true>(k);
   } else if (k == N_store && store_target(t->left) &&
              !(t->right->kind == N_concatenate && names_target(first_term(t->right), t->left))) {
     c = new_code(t);
@@ -1273,12 +1363,16 @@ static const code *expr(node *t, int depth) {
     if (k < N_pre_inc || k > N_post_dec) c->b = expr(t->right, depth + 1);
     set_target(c, t->left);
     c->value = update_value<false>;
-    c->run = update_run<false>;
+    c->run = update_run_entry<false>(k);
   } else if (k == N_field_ref && t->left->kind == N_value && (t->left->flags & F_NUMBER) &&
              t->left->number >= 0 && t->left->number < 1e15) {
     c = new_code(t);
     c->slot = static_cast<size_t>(t->left->number);
     c->value = field_value;
+  } else if (k == N_field_ref) {
+    c = new_code(t);
+    c->a = expr(t->left, depth + 1);
+    c->value = field_at_value;
   } else if (k == N_builtin_call && t->routine == do_length && t->args != nullptr && t->args->right == nullptr &&
              t->args->left != nullptr) {
     c = new_code(t);

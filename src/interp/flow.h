@@ -123,6 +123,8 @@ void eval_for_effect(node *t);
 // The field number an expression designates (truncated toward zero); fatal
 // "attempt to access field %ld" below 0 and at the split limit or beyond.
 long field_number(node *expr);
+// The same for the number x an expression gave.
+long field_index(double x);
 
 // Pieces of the tree evaluator that the compiled form shares.
 

@@ -17,6 +17,10 @@ long field_number(node *expr) {
   node *v = operand_value(expr);
   double x = number_of(v);
   release_temp(v);
+  return field_index(x);
+}
+
+long field_index(double x) {
   long n;
   if (x >= 9.2e18)
     n = LONG_MAX;

@@ -123,3 +123,14 @@ stdout: <<END
 1000000000.00 1000000000 1000000000.000000000 +1000000000.0|1000000000.0| 1000000000.000000|1000000000.000000
 -7.25 -7 -7.250000000 -00007.2|-7.2   |-7.250000|-7.250000
 END
+
+=== a constant format read once still runs fresh each time: arguments whose functions print with other formats, stars, abandoned specifications
+args: yawk 'function f(x) { printf "[%s|%5.1f]", x, x; return sprintf("%d%%", x) } BEGIN { for (i = 1; i <= 3; i++) printf "%s %-*d|%.*s|%q %z %5%|%c\n", f(i), i, i, i, "abcdef", 65 + i; printf "%d %d\n", 1; s = "%x-"; printf s "\n", 255; s = "%o"; printf s "\n", 8 }'
+stdout: <<END
+[1|  1.0]1% 1|a|%q %5%|B
+[2|  2.0]2% 2 |ab|%q %5%|C
+[3|  3.0]3% 3  |abc|%q %5%|D
+1 0
+ff-
+10
+END

@@ -286,3 +286,29 @@ late0
 two!
 ptwo!
 END
+
+=== a variable or parameter compared with a numeric constant: NaN is below every constant, infinities compare by sign
+args: yawk 'function f(p) { return (p < 1) (p > 1) (p == 1) (p != 1) (p <= 1) (p >= 1) } BEGIN { x = log(-1); print (x < 1) (x > 1) (x == 1) (x != 1) (x <= 1) (x >= 1), f(x); y = -log(0); print (y < 1) (y > 1) (y == 1) (y >= 1), f(y); z = -y; print (z < 1) (z > 1) (z <= -1e308), f(z) }'
+stdout: <<END
+100110 100110
+0101 010101
+101 100110
+END
+
+=== fields by a computed number: the loop over NF, string and fractional numbers, a field past the last, then a negative one
+args: yawk '{ s = ""; for (i = 1; i <= NF; i++) s = s "<" $i ">"; print s, $(NF + 2) "|", $"2x", $1.9, $-0.5 } NR == 2 { NF = 2; for (i = NF; i > 0; i--) printf "%s ", $i; print ""; j = -1; print $j }'
+stdin: <<END
+a b c
+d e f g
+END
+stdout: <<END
+<a><b><c> | b a a b c
+<d><e><f><g> | e d d e f g
+e d 
+END
+stderr: <<END
+yawk: fatal error: attempt to access field -1
+ input line number 2
+ source line number 1
+END
+status: 1
