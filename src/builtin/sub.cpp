@@ -179,6 +179,18 @@ static size_t translate_byte(char *__restrict to, const char *__restrict from, s
     count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
              static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
+  if (i < n && n >= 16) {
+    // the rest as the last sixteen bytes: those already done are written
+    // again with the same bytes, and only the new ones counted
+    size_t at = n - 16;
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + at));
+    __m128i hit = _mm_cmpeq_epi8(x, vc);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + at),
+                     _mm_or_si128(_mm_and_si128(hit, vr), _mm_andnot_si128(hit, x)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)) >> (i - at);
+    count += static_cast<size_t>(__builtin_popcount(mask));
+    i = n;
+  }
 #endif
   for (; i < n; i++) {
     bool hit = from[i] == c;
@@ -301,10 +313,7 @@ double do_sub(node *tree) {
   // rest of that text is the old text after the match, so the old text is searched
   // instead; only a pattern that looks at the byte before a position (anchors,
   // word boundaries) needs that byte taken from the new text.
-  // (an ERE's anchors look at the ends of the whole text only)
-  bool looks_back = !literal && !rules.ere_regex &&
-                    (memchr(lease.source, '^', lease.length) != nullptr ||
-                     memchr(lease.source, '\\', lease.length) != nullptr);
+  bool looks_back = !literal && rx_looks_back(p);
   while (!literal && pos <= len) {
     ptrdiff_t at;
     size_t base;

@@ -233,6 +233,21 @@ template <int OP>
   else return x >= 0;
 }
 
+// Whether OP holds for the numbers x and y of two values that compare as
+// numbers and are not one value: as compare_values says, which subtracts,
+// or where values compare by class, compares the numbers themselves (an
+// infinity equals itself there).
+template <int OP>
+[[gnu::always_inline]] static inline bool numbers_hold(double x, double y, bool by_class = rules.strnums) {
+  if (!by_class) return difference_holds<OP>(x - y);
+  if constexpr (OP == N_cmp_eq) return x == y;
+  else if constexpr (OP == N_cmp_ne) return !(x == y);
+  else if constexpr (OP == N_cmp_lt) return !(x >= y);
+  else if constexpr (OP == N_cmp_gt) return x > y;
+  else if constexpr (OP == N_cmp_le) return !(x > y);
+  else return x >= y;
+}
+
 template <int OP>
 static int compare_truth(const code *c) {
   set_position(c->tree);
@@ -249,14 +264,25 @@ static int compare_truth(const code *c) {
   return holds;
 }
 
+// two operands that are plain numbers (made here, or numeric constants): no
+// value node for either
+template <int OP>
+static int compare_numbers_truth(const code *c) {
+  set_position(c->tree);
+  const code *a = c->a, *b = c->b;
+  double x = a->number(a);
+  return numbers_hold<OP>(x, b->number(b));
+}
+
+template <bool NUMBERS>
 static truth_entry compare_entry(int op) {
   switch (op) {
-    case N_cmp_eq: return compare_truth<N_cmp_eq>;
-    case N_cmp_ne: return compare_truth<N_cmp_ne>;
-    case N_cmp_lt: return compare_truth<N_cmp_lt>;
-    case N_cmp_gt: return compare_truth<N_cmp_gt>;
-    case N_cmp_le: return compare_truth<N_cmp_le>;
-    default: return compare_truth<N_cmp_ge>;
+    case N_cmp_eq: return NUMBERS ? compare_numbers_truth<N_cmp_eq> : compare_truth<N_cmp_eq>;
+    case N_cmp_ne: return NUMBERS ? compare_numbers_truth<N_cmp_ne> : compare_truth<N_cmp_ne>;
+    case N_cmp_lt: return NUMBERS ? compare_numbers_truth<N_cmp_lt> : compare_truth<N_cmp_lt>;
+    case N_cmp_gt: return NUMBERS ? compare_numbers_truth<N_cmp_gt> : compare_truth<N_cmp_gt>;
+    case N_cmp_le: return NUMBERS ? compare_numbers_truth<N_cmp_le> : compare_truth<N_cmp_le>;
+    default: return NUMBERS ? compare_numbers_truth<N_cmp_ge> : compare_truth<N_cmp_ge>;
   }
 }
 
@@ -270,11 +296,12 @@ static int compare_number_truth(const code *c) {
   int d;
   // (where strings from input and string constants compare by class, only a
   // number or the uninitialized value is known to compare as a number)
-  bool numeric = number_current(l) && (!rules.strnums || (l->flags & (F_NUMVAL | F_UNINIT)));
+  bool by_class = rules.strnums;
+  bool numeric = number_current(l) && (!by_class || (l->flags & (F_NUMVAL | F_UNINIT)));
   // (one value with the constant, which only sharing its text can make, is
   // equal to it: a finite constant's own number says so already)
   if (numeric && (std::isfinite(c->kb) || !same_value(l, c->sym))) {
-    return difference_holds<OP>(l->number - c->kb);
+    return numbers_hold<OP>(l->number, c->kb, by_class);
   }
   d = compare_values(l, c->sym);
   if constexpr (OP == N_cmp_eq) return d == 0;
@@ -830,12 +857,12 @@ static int counting_for_run(const code *c) {
   loop_depth++;
   if (c->a != nullptr) c->a->run(c->a);
   const code *cond = c->b, *incr = c->items[0], *body = c->items[1];
-  bool finite = std::isfinite(cond->kb);
+  bool finite = std::isfinite(cond->kb), by_class = rules.strnums;
   for (;;) {
     node *v = S == GLOBAL ? cond->a->sym->held_value : param_slot_holder(cond->a)->held_value;
     if (finite && v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
       set_position(cond->tree);
-      if (!difference_holds<OP>(v->number - cond->kb)) break;
+      if (!numbers_hold<OP>(v->number, cond->kb, by_class)) break;
     } else if (!cond->truth(cond)) {
       break;
     }
@@ -1332,7 +1359,11 @@ static const code *expr(node *t, int depth) {
       c->kb = t->right->number;
     } else {
       c->b = expr(t->right, depth + 1);
-      c->truth = compare_entry(k);
+      auto plain_number = [](const code *x, const node *e) {
+        return x->numeric || (e->kind == N_value && (e->flags & F_NUMVAL));
+      };
+      c->truth = plain_number(c->a, t->left) && plain_number(c->b, t->right) ? compare_entry<true>(k)
+                                                                           : compare_entry<false>(k);
     }
     c->value = truth_value;
     c->number = truth_number;

@@ -76,9 +76,28 @@ void rx_accel_free(rx_accel *a) {
   delete a;
 }
 
+namespace {
+
+// The chain of a pattern searched before: one searched once does not pay for
+// its tables, and its first search has the general path.
+bool chain_usable(const rx_pattern *p, rx_accel *a) {
+  if (rx_accel_off & RX_NO_CHAIN) return false;
+  if (a->chain_state == 0) {
+    a->chain_state = 1;
+    return false;
+  }
+  if (a->chain_state == 1) a->chain_state = rx_build_chain(p, a->chain) ? 2 : 3;
+  return a->chain_state == 2;
+}
+
+}  // namespace
+
 ptrdiff_t rx_accel_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                           rx_registers *regs) {
   rx_accel *a = rx_accel_of(p);
+  if (chain_usable(p, a))
+    return rx_chain_search(a->chain, use_literal(a) ? &a->literal : nullptr, text, len, start,
+                           range, regs);
   if (!a->graph_ok) return RX_GAVE_UP;
   const auto *t = reinterpret_cast<const unsigned char *>(text);
   size_t last = start + range, from = start;
@@ -118,9 +137,12 @@ ptrdiff_t rx_accel_search(rx_pattern *p, const char *text, size_t len, size_t st
 
 ptrdiff_t rx_accel_test(rx_pattern *p, const char *text, size_t len) {
   rx_accel *a = rx_accel_of(p);
+  size_t last = p->code_used > 0 && p->code[0] == op_text_start ? 0 : len, from = 0;
+  if (chain_usable(p, a))
+    return rx_chain_search(a->chain, use_literal(a) ? &a->literal : nullptr, text, len, 0, last,
+                           nullptr) >= 0;
   if (!a->graph_ok) return RX_GAVE_UP;
   const auto *t = reinterpret_cast<const unsigned char *>(text);
-  size_t last = p->code_used > 0 && p->code[0] == op_text_start ? 0 : len, from = 0;
   if (use_literal(a)) {
     size_t q = rx_next_literal(a->literal, t, len, 0);
     if (q == SIZE_MAX) return 0;

@@ -120,6 +120,56 @@ uint32_t rx_dfa_flushes(const rx_dfa *d);
 ptrdiff_t rx_dfa_scan(rx_dfa *d, const unsigned char *t, size_t len, size_t from,
                       size_t last_start);
 
+// --- the chain (chain.cpp) ---
+
+constexpr uint16_t CHAIN_MANY = UINT16_MAX;  // a count with no bound
+
+// One element of a chain: an assertion, or one byte of text taken min to max times.
+enum rx_chain_kind : uint8_t {
+  chain_once,      // one byte
+  chain_longest,   // a count of bytes where no shorter count can lead to a match
+  chain_counted,   // a count of bytes, the longest tried first
+  chain_assert,    // an assertion
+};
+
+struct rx_chain_item {
+  uint8_t kind = chain_once;
+  uint8_t assert_op = 0;      // chain_assert: the assertion's opcode
+  uint16_t min = 0, max = 0;  // counts, max CHAIN_MANY for no bound
+  bool accept[256] = {};      // the text bytes it takes (translation applied)
+};
+
+// Code that is nothing but a row of one-byte items (each once, optional,
+// repeated or an interval) and assertions: no groups, alternatives or
+// back-references.  Its matches are found by trying the counts as the
+// backtracker does, without running the code.
+struct rx_chain {
+  std::vector<rx_chain_item> items;
+  bool first[256] = {};  // the bytes a match can begin with
+  bool anywhere = false; // a match may be empty: any position is a candidate
+  int only_byte = -1;    // the only byte of first, or -1
+  bool skip_run = false; // the first item is an unbounded loop: a failed start rules out its run
+  bool single_run = false;  // the chain is one chain_longest item of at least one byte, no bound
+  bool fixed = false;       // every item takes one byte or is an assertion: a match has one length
+  bool text_start = false;  // the first item is the start of the text
+  int reject_byte = -1;     // with single_run: the only byte the item does not take, or -1
+};
+
+// Fill ch from p's code; false when the code is not such a row.
+bool rx_build_chain(const rx_pattern *p, rx_chain &ch);
+
+// rx_search of ch (range already cut to the text): the leftmost start in
+// start..start+range and its end, as the backtracker finds them, or -1.  lit
+// (may be null) is a literal every match contains.
+ptrdiff_t rx_chain_search(const rx_chain &ch, const rx_literal *lit, const char *text, size_t len,
+                          size_t start, size_t range, rx_registers *regs);
+
+struct rx_accel;
+
+// rx_search of a pattern whose accelerator has a chain built (a.chain_state 2).
+ptrdiff_t rx_chain_find(const rx_accel &a, const char *text, size_t len, size_t start, size_t range,
+                        rx_registers *regs);
+
 // --- the accelerator of one pattern (accel.cpp) ---
 
 struct rx_accel {
@@ -133,11 +183,15 @@ struct rx_accel {
   rx_dfa *leftmost = nullptr;
   bool exists_failed = false;
   bool leftmost_failed = false;
+  rx_chain chain;
+  uint8_t chain_state = 0;  // 0 never searched, 1 searched once, 2 chain built, 3 no chain
+  int8_t looks_back = -1;   // rx_looks_back's answer, -1 until asked
 };
 
 // Bits of rx_accel_off turn parts off (for comparing with the plain engine):
-// the literal, the DFA, the backtracker's first tries before the DFA.
-constexpr unsigned RX_NO_LITERAL = 1, RX_NO_DFA = 2, RX_NO_TRIES = 4;
+// the literal, the DFA, the backtracker's first tries before the DFA, the chain.
+// With both the literal and the DFA off no accelerator runs, the chain neither.
+constexpr unsigned RX_NO_LITERAL = 1, RX_NO_DFA = 2, RX_NO_TRIES = 4, RX_NO_CHAIN = 8;
 extern unsigned rx_accel_off;
 
 // The accelerator of p, made at its first use (p's fastmap is valid).

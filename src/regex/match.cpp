@@ -308,9 +308,9 @@ static ptrdiff_t search_literal(rx_pattern *p, const char *text, size_t len, siz
   return at;
 }
 
-ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
-                    rx_registers *regs, rx_text_memo *memo) {
-  if (p->ere != nullptr) return ere_search(p->ere, text, len, start, range, regs, memo);
+// rx_search of a pattern of byte code without a chain
+[[gnu::noinline]] static ptrdiff_t search_code(rx_pattern *p, const char *text, size_t len,
+                                               size_t start, size_t range, rx_registers *regs) {
   if (start > len) return -1;
   if (range > len - start) range = len - start;
   const char *map = p->fastmap;
@@ -327,8 +327,62 @@ ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, s
   return rx_plain_search(p, text, len, start, range, regs);
 }
 
+ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
+                    rx_registers *regs, rx_text_memo *memo) {
+  if (p->ere != nullptr) return ere_search(p->ere, text, len, start, range, regs, memo);
+  if (p->accel != nullptr && p->accel->chain_state == 2 && rx_accel_off == 0)
+    return rx_chain_find(*p->accel, text, len, start, range, regs);
+  return search_code(p, text, len, start, range, regs);
+}
+
+static bool code_looks_back(const rx_pattern *p) {
+  const unsigned char *code = p->code;
+  for (size_t at = 0; at < p->code_used;) {
+    switch (code[at]) {
+      case op_literal:
+      case op_set:
+      case op_not_set:
+        at += 2u + code[at + 1];
+        break;
+      case op_group_start:
+      case op_group_end:
+      case op_backref:
+        at += 2;
+        break;
+      case op_jump:
+      case op_push_alt:
+      case op_pop_jump:
+      case op_loop_jump:
+      case op_push_dummy:
+        at += 3;
+        break;
+      case op_line_start:
+      case op_text_start:
+      case op_word_start:
+      case op_word_end:
+      case op_word_boundary:
+      case op_not_word_boundary:
+        return true;
+      default:
+        at++;
+        break;
+    }
+  }
+  return false;
+}
+
+bool rx_looks_back(const rx_pattern *p) {
+  if (p->ere != nullptr) return false;  // its anchors see the ends of the whole text only
+  if (p->accel == nullptr) return code_looks_back(p);
+  if (p->accel->looks_back < 0) p->accel->looks_back = code_looks_back(p);
+  return p->accel->looks_back != 0;
+}
+
 bool rx_test(rx_pattern *p, const char *text, size_t len) {
   if (p->ere != nullptr) return ere_search(p->ere, text, len, 0, len, nullptr) >= 0;
+  if (p->accel != nullptr && p->accel->chain_state == 2 && rx_accel_off == 0)
+    return rx_chain_search(p->accel->chain, p->accel->literal.bytes.empty() ? nullptr : &p->accel->literal,
+                           text, len, 0, p->accel->chain.text_start ? 0 : len, nullptr) >= 0;
   const char *map = p->fastmap;
   if (map && !p->fastmap_valid) rx_compile_fastmap(p);
   if (map && p->literal_only) return search_literal(p, text, len, 0, len, nullptr) >= 0;

@@ -79,6 +79,11 @@ void rx_compile_fastmap(rx_pattern *p);
 ptrdiff_t rx_search(rx_pattern *p, const char *text, size_t len, size_t start, size_t range,
                     rx_registers *regs, rx_text_memo *memo = nullptr);
 
+// True when whether p matches at a position can depend on the text before it
+// (anchors at the start of a line or of the text, word boundaries): a search
+// from an offset then differs from one in the text cut at that offset.
+bool rx_looks_back(const rx_pattern *p);
+
 // True when p matches somewhere in text[0..len): the same answer as rx_search
 // over the whole text, found without locating the match where possible.
 bool rx_test(rx_pattern *p, const char *text, size_t len);

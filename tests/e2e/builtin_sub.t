@@ -203,3 +203,7 @@ stdout: <<EOF
 2 yy
 1 yyX1
 EOF
+
+=== one byte for another over texts of every length around the sixteen-byte blocks: the same counts and texts as the general search
+args: yawk 'BEGIN { for (n = 0; n <= 40; n++) { s = ""; for (i = 0; i < n; i++) s = s (i % 3 == 1 ? "x" : "a"); t = s; c1 = gsub(/a/, "b", s); c2 = gsub(/(a)/, "b", t); if (c1 != c2 || s != t) bad++; total += c1 } print total, bad + 0 }'
+stdout: 547 0
