@@ -44,8 +44,9 @@ struct byte_scan {
       if (off < 16) {
         uint32_t m = (IN ? in_set : out_set) >> off;
         if (m != 0) return p + __builtin_ctz(m);
-        if (end - base <= 16) return end;  // the block held reaches the end
-        p = base + 16;
+        // where the next block starts, which may lie past the end of a
+        // short text: made as an address, not by stepping the pointer
+        p = reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(base) + 16);
         continue;
       }
       load(p);
