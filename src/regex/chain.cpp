@@ -228,6 +228,19 @@ ptrdiff_t run(const rx_chain &ch, size_t i, const unsigned char *t, size_t len, 
   return static_cast<ptrdiff_t>(pos);
 }
 
+// run for a chain of single bytes and assertions only.
+ptrdiff_t run_fixed(const rx_chain &ch, const unsigned char *t, size_t len, size_t pos) {
+  for (const rx_chain_item &it : ch.items) {
+    if (it.kind == chain_once) {
+      if (pos == len || !it.accept[t[pos]]) return -1;
+      pos++;
+    } else if (!holds(it.assert_op, t, len, pos)) {
+      return -1;
+    }
+  }
+  return static_cast<ptrdiff_t>(pos);
+}
+
 // The leftmost start in from..last of a match (its end in *end), or -1; *resume
 // becomes the first start not yet ruled out.
 ptrdiff_t scan(const rx_chain &ch, const unsigned char *t, size_t len, size_t from, size_t last,
@@ -375,7 +388,7 @@ namespace {
     while (pos <= last) {
       size_t q = rx_next_literal(*lit, t, len, pos + off);
       if (q == SIZE_MAX || q - off > last) break;
-      ptrdiff_t e = run(ch, 0, t, len, q - off);
+      ptrdiff_t e = run_fixed(ch, t, len, q - off);
       if (e >= 0) {
         at = static_cast<ptrdiff_t>(q - off);
         end = e;
