@@ -1,10 +1,12 @@
 // The array operations: subscripts, lookup with creation, membership, deletion, clearing and scans.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "array/integer_hash.h"
 #include "array/table.h"
 #include "main/dialect.h"
 #include "interp/interp.h"
@@ -62,18 +64,17 @@ node *concat_exp(node *subs) {
   return temp_string(joined.data(), joined.size());
 }
 
+// table_of without the call when the variable is an array with a table already
+static inline assoc_table *table_here(node *array) {
+  if (array->array_table != nullptr && array->kind == N_array_variable) return array->array_table;
+  return table_of(array);
+}
+
 node **assoc_lookup(node *array, node *subscript) {
   array = array_target(array);
-  assoc_table *t = table_of(array);
+  assoc_table *t = table_here(array);
   string_of(subscript);
-  unsigned b = subscript_hash(subscript);
-  uint64_t h = text_hash_of(subscript->string, subscript->string_length);
-  element *e = table_find(t, subscript, b, h);
-  if (e != nullptr) {
-    release_temp(subscript);
-    return &e->value;
-  }
-  return &table_insert(t, subscript, b, h)->value;
+  return &table_find_or_insert(t, subscript)->value;
 }
 
 /*
@@ -90,6 +91,16 @@ struct integer_key {
   char digits[12];
 };
 
+// "00" to "99"
+static constexpr auto digit_pairs = [] {
+  std::array<char, 200> d{};
+  for (int i = 0; i < 100; i++) {
+    d[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    d[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return d;
+}();
+
 static bool integer_subscript(node *s, integer_key &k) {
   if (!number_current(s)) return false;
   double x = s->number;
@@ -98,16 +109,25 @@ static bool integer_subscript(node *s, integer_key &k) {
   if (static_cast<double>(v) != x || (v == 0 && std::signbit(x))) return false;
   // there a negative number is looked up by its text
   if (v < 0 && rules.subscripts_are_strings) return false;
-  char rev[12];
-  size_t n = 0;
+  // the digits two at a time from the end of a scratch block, then moved
+  // to the front of k.digits by one fixed-size copy
+  char buf[24] = {};
+  char *q = buf + 12;
   uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-  do {
-    rev[n++] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u != 0);
-  size_t len = 0;
-  if (v < 0) k.digits[len++] = '-';
-  while (n > 0) k.digits[len++] = rev[--n];
+  while (u >= 100) {
+    q -= 2;
+    memcpy(q, &digit_pairs[(u % 100) * 2], 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    q -= 2;
+    memcpy(q, &digit_pairs[u * 2], 2);
+  } else {
+    *--q = static_cast<char>('0' + u);
+  }
+  if (v < 0) *--q = '-';
+  size_t len = static_cast<size_t>(buf + 12 - q);
+  memcpy(k.digits, q, sizeof k.digits);
   k.digits[len] = '\0';
   k.len = len;
   k.v = v;
@@ -129,12 +149,12 @@ node **element_lookup(node *array, node *s) {
   integer_key k;
   if (!integer_subscript(s, k)) return assoc_lookup(array, s);
   array = array_target(array);
-  assoc_table *t = table_of(array);
+  assoc_table *t = table_here(array);
   unsigned b = text_bucket(k.digits, k.len);
-  uint64_t h = integer_hash(k.v);
+  uint64_t h = integer_hash_inline(k.v);
   element *e = table_find_integer(t, s, k.digits, k.len, k.v, b, h);
   if (e == nullptr) e = table_insert_integer(t, k.digits, k.len, b, h);
-  release_temp(s);
+  if (s->flags & F_TEMPORARY) release_temp(s);
   return &e->value;
 }
 
@@ -145,11 +165,10 @@ int element_member(node *array, node *s) {
   element *e;
   if (integer_subscript(s, k)) {
     unsigned b = text_bucket(k.digits, k.len);
-    e = table_find_integer(t, s, k.digits, k.len, k.v, b, integer_hash(k.v));
+    e = table_find_integer(t, s, k.digits, k.len, k.v, b, integer_hash_inline(k.v));
   } else {
     string_of(s);
-    unsigned b = subscript_hash(s);
-    e = table_find(t, s, b, text_hash_of(s->string, s->string_length));
+    e = table_find_value(t, s);
   }
   release_temp(s);
   return e != nullptr;
@@ -158,8 +177,7 @@ int element_member(node *array, node *s) {
 // the element named by a subscript expression, or null; the table may be absent
 static element *find_by_expression(assoc_table *t, node *subs) {
   node *s = concat_exp(subs);
-  unsigned b = subscript_hash(s);
-  element *e = table_find(t, s, b, text_hash_of(s->string, s->string_length));
+  element *e = table_find_value(t, s);
   release_temp(s);
   return e;
 }

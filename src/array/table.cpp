@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "array/integer_hash.h"
 #include "array/table.h"
 #include "interp/interp.h"
 #include "main/dialect.h"
@@ -47,17 +48,20 @@ element *element_at(elem_id id) {
   return &blocks[id >> BLOCK_SHIFT][id & (BLOCK_SIZE - 1)];
 }
 
-static elem_id element_alloc() {
+// a new block of element records
+[[gnu::noinline]] static void add_block() {
+  if (blocks.size() >= (size_t(UINT32_MAX) >> BLOCK_SHIFT)) alloc_or_die(SIZE_MAX / 2, "assoc_lookup");
+  blocks.push_back(static_cast<element *>(alloc_or_die(sizeof(element) * BLOCK_SIZE, "assoc_lookup")));
+  used_in_last = 0;
+}
+
+static inline elem_id element_alloc() {
   if (free_elements != 0) {
     elem_id id = free_elements;
     free_elements = element_at(id)->chain_next;
     return id;
   }
-  if (used_in_last == BLOCK_SIZE) {
-    if (blocks.size() >= (size_t(UINT32_MAX) >> BLOCK_SHIFT)) alloc_or_die(SIZE_MAX / 2, "assoc_lookup");
-    blocks.push_back(static_cast<element *>(alloc_or_die(sizeof(element) * BLOCK_SIZE, "assoc_lookup")));
-    used_in_last = 0;
-  }
+  if (used_in_last == BLOCK_SIZE) add_block();
   return static_cast<elem_id>(((blocks.size() - 1) << BLOCK_SHIFT) + used_in_last++ + 1);
 }
 
@@ -69,7 +73,7 @@ static void element_free(elem_id id) {
 }
 
 // the number that plain digits stand for (optional '-', no leading zero, 32-bit range), else -1
-static int64_t plain_digits_value(const char *s, size_t len) {
+static inline int64_t plain_digits_value(const char *s, size_t len) {
   if (len == 0 || len > 11) return -1;
   size_t i = s[0] == '-' ? 1 : 0;
   if (i == len || s[i] < '0' || s[i] > '9' || (s[i] == '0' && len != 1)) return -1;
@@ -83,21 +87,23 @@ static int64_t plain_digits_value(const char *s, size_t len) {
   return static_cast<int64_t>(static_cast<uint32_t>(static_cast<int32_t>(v)));
 }
 
-uint64_t integer_hash(int32_t v) {
-  // neighbouring whole numbers share a run of eight slots, so that filling
-  // or reading an array in order stays within a few cache lines
-  uint64_t digits = static_cast<uint32_t>(v);
-  uint64_t g = digits >> 3;
-  g *= 0x9e3779b97f4a7c15ULL;
-  g ^= g >> 29;
-  g *= 0xbf58476d1ce4e5b9ULL;
-  g ^= g >> 32;
-  return (g & ~uint64_t(7)) | (digits & 7);
+uint64_t integer_hash(int32_t v) { return integer_hash_inline(v); }
+
+// The bytes p[0..n) (1 <= n <= 7) as a little-endian number, zero above
+// them: what a copy into a zeroed word gives, without the call.
+static inline uint64_t load_tail(const char *p, size_t n) {
+  if (n >= 4) {
+    uint32_t lo, hi;
+    memcpy(&lo, p, 4);
+    memcpy(&hi, p + n - 4, 4);
+    return lo | uint64_t(hi) << ((n - 4) * 8);  // the overlap has the same bytes in both
+  }
+  auto byte = [p](size_t i) { return uint64_t(static_cast<unsigned char>(p[i])) << (i * 8); };
+  return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
-uint64_t text_hash_of(const char *s, size_t len) {
-  int64_t digits = plain_digits_value(s, len);
-  if (digits >= 0) return integer_hash(static_cast<int32_t>(static_cast<uint32_t>(digits)));
+// the hash of bytes that are not the plain digits of a number
+static inline uint64_t bytes_hash(const char *s, size_t len) {
   const uint64_t m = 0xc6a4a7935bd1e995ULL;
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ (len * m);
   size_t i = 0;
@@ -111,8 +117,14 @@ uint64_t text_hash_of(const char *s, size_t len) {
     h *= m;
   }
   if (i < len) {
-    uint64_t k = 0;
-    memcpy(&k, s + i, len - i);
+    uint64_t k;
+    if (len >= 8) {
+      // the last eight bytes, shifted down to the ones left
+      memcpy(&k, s + len - 8, 8);
+      k >>= (8 - (len - i)) * 8;
+    } else {
+      k = load_tail(s + i, len - i);
+    }
     h ^= k;
     h *= m;
   }
@@ -120,6 +132,12 @@ uint64_t text_hash_of(const char *s, size_t len) {
   h *= m;
   h ^= h >> 47;
   return h;
+}
+
+uint64_t text_hash_of(const char *s, size_t len) {
+  int64_t digits = plain_digits_value(s, len);
+  if (digits >= 0) return integer_hash_inline(static_cast<int32_t>(static_cast<uint32_t>(digits)));
+  return bytes_hash(s, len);
 }
 
 static uint64_t number_hash(double key, unsigned bucket) {
@@ -136,17 +154,19 @@ static uint64_t number_hash(double key, unsigned bucket) {
 
 constexpr size_t INDEX_START = 8;
 
-static elem_id *slots_alloc(size_t n) {
-  auto *s = static_cast<elem_id *>(alloc_or_die(n * sizeof(elem_id), "assoc_lookup"));
-  memset(s, 0, n * sizeof(elem_id));
-  return s;
+// n zeroed slots of size bytes: a large block comes zeroed from the system
+static void *zeroed_alloc(size_t n, size_t size) {
+  void *p = calloc(n, size);
+  if (p == nullptr) {
+    p = alloc_or_die(n * size, "assoc_lookup");  // reports the failure
+    memset(p, 0, n * size);
+  }
+  return p;
 }
 
-static uint64_t *text_slots_alloc(size_t n) {
-  auto *s = static_cast<uint64_t *>(alloc_or_die(n * sizeof(uint64_t), "assoc_lookup"));
-  memset(s, 0, n * sizeof(uint64_t));
-  return s;
-}
+static elem_id *slots_alloc(size_t n) { return static_cast<elem_id *>(zeroed_alloc(n, sizeof(elem_id))); }
+
+static uint64_t *text_slots_alloc(size_t n) { return static_cast<uint64_t *>(zeroed_alloc(n, sizeof(uint64_t))); }
 
 // a text-index slot: the hash's low half above the element number
 static uint64_t text_slot(uint32_t h, elem_id id) { return (uint64_t(h) << 32) | id; }
@@ -195,11 +215,52 @@ static const char *key_bytes(const element *e, size_t *len) {
 
 static uint32_t short_length(size_t len) { return len < UINT32_MAX ? static_cast<uint32_t>(len) : UINT32_MAX; }
 
-static bool same_text(const element *e, const char *s, size_t len) {
-  if (e->key_len != short_length(len)) return false;
+// Whether a[0..n) and b[0..n) are equal, n <= KEY_INLINE, by loads that stay inside both.
+static inline bool same_short_bytes(const char *a, const char *b, size_t n) {
+  auto eq8 = [](const char *x, const char *y) {
+    uint64_t u, v;
+    memcpy(&u, x, 8);
+    memcpy(&v, y, 8);
+    return u == v;
+  };
+  auto eq4 = [](const char *x, const char *y) {
+    uint32_t u, v;
+    memcpy(&u, x, 4);
+    memcpy(&v, y, 4);
+    return u == v;
+  };
+  if (n >= 8) return eq8(a, b) && eq8(a + n - 8, b + n - 8);
+  if (n >= 4) return eq4(a, b) && eq4(a + n - 4, b + n - 4);
+  if (n == 0) return true;
+  return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+}
+
+// Copy n bytes (n <= KEY_INLINE) into an element's inline bytes, by loads that stay inside the source.
+static inline void copy_short_bytes(char *to, const char *from, size_t n) {
+  if (n >= 8) {
+    memcpy(to, from, 8);
+    memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    memcpy(to, from, 4);
+    memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n != 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+// same_text for a key kept outside the element
+[[gnu::noinline]] static bool same_outside_text(const element *e, const char *s, size_t len) {
   size_t have;
   const char *p = key_bytes(e, &have);
   return have == len && memcmp(p, s, len) == 0;
+}
+
+static inline bool same_text(const element *e, const char *s, size_t len) {
+  if (e->key_len != short_length(len)) return false;
+  if (e->key_kind != KEY_OTHER && !e->long_key) return same_short_bytes(e->bytes, s, len);
+  return same_outside_text(e, s, len);
 }
 
 static bool plain_integer(const node *s, double key);
@@ -208,7 +269,7 @@ static double number_key(node *s);
 // Whether a subscript is looked up by its number.  Where subscripts are
 // strings only, the text of a whole number in plain digits still is (the
 // number and the text then tell the same key).
-static bool is_numeric_value(const node *s) {
+static inline bool is_numeric_value(const node *s) {
   if (rules.subscripts_are_strings) {
     if (s->flags & F_NUMVAL) {
       // a whole number's text is its plain digits there
@@ -217,7 +278,11 @@ static bool is_numeric_value(const node *s) {
     }
     return is_numeric_string(s->string) && plain_integer(s, number_key(const_cast<node *>(s)));
   }
-  return number_current(const_cast<node *>(s)) || is_numeric_string(s->string);
+  if (number_current(const_cast<node *>(s))) return true;
+  // what is_numeric_string looks at first: a digit or '.', after an optional '-'
+  char c = s->string[0];
+  if (c != '-' && c != '.' && (c < '0' || c > '9')) return false;
+  return is_numeric_string(s->string);
 }
 
 static double number_key(node *s) {
@@ -259,7 +324,7 @@ static bool plain_integer(const node *s, double key) {
 }
 
 // the newer of two distinct elements of bucket b
-static element *newer_of(assoc_table *t, unsigned b, element *x, element *y) {
+[[gnu::noinline]] static element *newer_of(assoc_table *t, unsigned b, element *x, element *y) {
   for (elem_id id = t->buckets[b]; id != 0;) {
     element *e = element_at(id);
     if (e == x || e == y) return e;
@@ -324,25 +389,32 @@ static inline void probe_numeric(assoc_table *t, node *s, const char *text, size
   remember_miss(t, h, i);
 }
 
-element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
+// The newest element with the bytes text[0..len) (the probe sequence of hash
+// h), whatever its kind: what a subscript that is not numeric finds.  The
+// miss is remembered.
+static inline element *find_by_bytes(assoc_table *t, const char *text, size_t len, uint64_t h) {
   uint32_t h32 = static_cast<uint32_t>(h);
-  const char *text = s->string;
-  size_t len = s->string_length;
   size_t mask = t->text_mask;
   const uint64_t *slots = t->text_slots;
   // elements with the same bytes end the probe sequence's cluster in no
   // particular order: every match is looked at, and the newest kept
-  if (!is_numeric_value(s)) {
-    element *found = nullptr;
-    size_t i = h & mask;
-    for (; slots[i] != 0; i = (i + 1) & mask) {
-      if (slot_hash(slots[i]) != h32) continue;
-      element *e = element_at(slot_id(slots[i]));
-      if (same_text(e, text, len)) keep_newer(t, found, e);
-    }
-    remember_miss(t, h, i);
-    return found;
+  element *found = nullptr;
+  size_t i = h & mask;
+  for (; slots[i] != 0; i = (i + 1) & mask) {
+    if (slot_hash(slots[i]) != h32) continue;
+    element *e = element_at(slot_id(slots[i]));
+    if (same_text(e, text, len)) keep_newer(t, found, e);
   }
+  remember_miss(t, h, i);
+  return found;
+}
+
+element *table_find(assoc_table *t, node *s, unsigned b, uint64_t h) {
+  const char *text = s->string;
+  size_t len = s->string_length;
+  size_t mask = t->text_mask;
+  const uint64_t *slots = t->text_slots;
+  if (!is_numeric_value(s)) return find_by_bytes(t, text, len, h);
   double key = number_key(s);
   bool finite = std::isfinite(key);
   element *by_text = nullptr, *by_number = nullptr;
@@ -442,8 +514,10 @@ static void link_element(assoc_table *t, elem_id id, element *e, unsigned b, uin
   if (e->chain_next != 0) element_at(e->chain_next)->chain_prev = id;
   t->buckets[b] = id;
 
-  // at most three quarters full, so that a miss ends quickly
-  if (++t->count > (t->text_mask + 1) / 4 * 3) {
+  // at most half full, so that lookups walk short runs; three quarters once
+  // the index is very large, where its room starts to count
+  size_t slots = t->text_mask + 1;
+  if (++t->count > (slots <= (size_t(1) << 22) ? slots / 2 : slots / 4 * 3)) {
     grow_text_index(t);
     t->miss_valid = false;
   }
@@ -470,12 +544,13 @@ element *table_insert_integer(assoc_table *t, const char *text, size_t len, unsi
   e->long_key = 0;
   e->value = null_string_node;
   e->key_kind = KEY_INTEGER;
-  memcpy(e->bytes, text, len);
+  copy_short_bytes(e->bytes, text, len);
   link_element(t, id, e, b, h, 0);
   return e;
 }
 
-element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
+// table_insert of a subscript found to be of the kind given (key its number when numeric)
+static element *insert_kind(assoc_table *t, node *s, unsigned b, uint64_t h, uint8_t kind, double key) {
   elem_id id = element_alloc();
   element *e = element_at(id);
   size_t len = s->string_length;
@@ -484,12 +559,8 @@ element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
   e->had_number = number_current(s);
   e->long_key = 0;
   e->value = null_string_node;
-  double key = 0;
-  if (!is_numeric_value(s))
-    e->key_kind = KEY_TEXT;
-  else
-    e->key_kind = plain_integer(s, key = number_key(s)) ? KEY_INTEGER : KEY_OTHER;
-  if (e->key_kind == KEY_OTHER) {
+  e->key_kind = kind;
+  if (kind == KEY_OTHER) {
     auto *x = static_cast<element_extra *>(alloc_or_die(sizeof(element_extra), "assoc_lookup"));
     new (&x->subscript) value(value_of(*s));
     release_temp(s);
@@ -499,7 +570,7 @@ element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
     e->extra = x;
   } else {
     if (len <= KEY_INLINE) {
-      memcpy(e->bytes, s->string, len);
+      copy_short_bytes(e->bytes, s->string, len);
     } else {
       e->long_key = 1;
       e->long_bytes = static_cast<char *>(alloc_or_die(sizeof(size_t) + len, "assoc_lookup"));
@@ -510,6 +581,59 @@ element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
   }
   link_element(t, id, e, b, h, key);
   return e;
+}
+
+element *table_insert(assoc_table *t, node *s, unsigned b, uint64_t h) {
+  double key = 0;
+  uint8_t kind = KEY_TEXT;
+  if (is_numeric_value(s)) kind = plain_integer(s, key = number_key(s)) ? KEY_INTEGER : KEY_OTHER;
+  return insert_kind(t, s, b, h, kind, key);
+}
+
+/*
+** Lookup from the value alone.  Text that is not the plain digits of a
+** number and is not numeric is found by its bytes, which needs no bucket; a
+** numeric value whose text is the plain digits of its very number is found
+** as table_find_integer finds it; the rest as table_find.
+*/
+struct value_lookup {
+  element *found;
+  unsigned bucket;  // when looked up by bytes only, not worked out
+  uint64_t hash;
+  bool by_bytes;    // not numeric: made as KEY_TEXT
+};
+
+[[gnu::always_inline]] static inline value_lookup lookup_value(assoc_table *t, node *s) {
+  const char *text = s->string;
+  size_t len = s->string_length;
+  int64_t digits = plain_digits_value(text, len);
+  if (digits < 0) {
+    uint64_t h = bytes_hash(text, len);
+    if (!is_numeric_value(s)) return {find_by_bytes(t, text, len, h), 0, h, true};
+    unsigned b = text_bucket(text, len);
+    return {table_find(t, s, b, h), b, h, false};
+  }
+  auto v = static_cast<int32_t>(static_cast<uint32_t>(digits));
+  uint64_t h = integer_hash_inline(v);
+  unsigned b = text_bucket(text, len);
+  // the number looked up is the one the digits say (a number of its own
+  // that they do not tell, e.g. through CONVFMT, goes the general way)
+  bool digits_number = !(s->flags & F_NUMBER) || (s->number == v && !std::signbit(s->number));
+  if (digits_number && (!rules.subscripts_are_strings || is_numeric_value(s)))
+    return {table_find_integer(t, s, text, len, v, b, h), b, h, false};
+  return {table_find(t, s, b, h), b, h, false};
+}
+
+element *table_find_value(assoc_table *t, node *s) { return lookup_value(t, s).found; }
+
+element *table_find_or_insert(assoc_table *t, node *s) {
+  value_lookup l = lookup_value(t, s);
+  if (l.found != nullptr) {
+    if (s->flags & F_TEMPORARY) release_temp(s);  // a field or variable needs no call
+    return l.found;
+  }
+  if (l.by_bytes) return insert_kind(t, s, text_bucket(s->string, s->string_length), l.hash, KEY_TEXT, 0);
+  return table_insert(t, s, l.bucket, l.hash);
 }
 
 // the number of an element of t: its neighbour in the chain, or the bucket head, holds it

@@ -102,6 +102,15 @@ element *table_insert_integer(assoc_table *t, const char *text, size_t len, unsi
 // released) at the head of bucket b.
 element *table_insert(assoc_table *t, node *subscript, unsigned b, uint64_t text_hash);
 
+// The element of the subscript value s (string form current), or null, as
+// table_find finds it; the hash and, only where the lookup needs it, the
+// bucket are worked out here.
+element *table_find_value(assoc_table *t, node *s);
+
+// table_find_value, making the element (as table_insert) when there is none;
+// a temporary s is released either way.
+element *table_find_or_insert(assoc_table *t, node *s);
+
 // Unlink an element from its chain and the indexes, step open scans past it,
 // release its subscript and value and free it.
 void table_remove(assoc_table *t, element *e);

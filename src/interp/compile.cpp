@@ -233,6 +233,21 @@ template <int OP>
   else return x >= 0;
 }
 
+// Whether OP holds for the numbers x and y of two values that compare as
+// numbers and are not one value: as compare_values says, which subtracts,
+// or where values compare by class, compares the numbers themselves (an
+// infinity equals itself there).
+template <int OP>
+[[gnu::always_inline]] static inline bool numbers_hold(double x, double y, bool by_class = rules.strnums) {
+  if (!by_class) return difference_holds<OP>(x - y);
+  if constexpr (OP == N_cmp_eq) return x == y;
+  else if constexpr (OP == N_cmp_ne) return !(x == y);
+  else if constexpr (OP == N_cmp_lt) return !(x >= y);
+  else if constexpr (OP == N_cmp_gt) return x > y;
+  else if constexpr (OP == N_cmp_le) return !(x > y);
+  else return x >= y;
+}
+
 template <int OP>
 static int compare_truth(const code *c) {
   set_position(c->tree);
@@ -249,14 +264,25 @@ static int compare_truth(const code *c) {
   return holds;
 }
 
+// two operands that are plain numbers (made here, or numeric constants): no
+// value node for either
+template <int OP>
+static int compare_numbers_truth(const code *c) {
+  set_position(c->tree);
+  const code *a = c->a, *b = c->b;
+  double x = a->number(a);
+  return numbers_hold<OP>(x, b->number(b));
+}
+
+template <bool NUMBERS>
 static truth_entry compare_entry(int op) {
   switch (op) {
-    case N_cmp_eq: return compare_truth<N_cmp_eq>;
-    case N_cmp_ne: return compare_truth<N_cmp_ne>;
-    case N_cmp_lt: return compare_truth<N_cmp_lt>;
-    case N_cmp_gt: return compare_truth<N_cmp_gt>;
-    case N_cmp_le: return compare_truth<N_cmp_le>;
-    default: return compare_truth<N_cmp_ge>;
+    case N_cmp_eq: return NUMBERS ? compare_numbers_truth<N_cmp_eq> : compare_truth<N_cmp_eq>;
+    case N_cmp_ne: return NUMBERS ? compare_numbers_truth<N_cmp_ne> : compare_truth<N_cmp_ne>;
+    case N_cmp_lt: return NUMBERS ? compare_numbers_truth<N_cmp_lt> : compare_truth<N_cmp_lt>;
+    case N_cmp_gt: return NUMBERS ? compare_numbers_truth<N_cmp_gt> : compare_truth<N_cmp_gt>;
+    case N_cmp_le: return NUMBERS ? compare_numbers_truth<N_cmp_le> : compare_truth<N_cmp_le>;
+    default: return NUMBERS ? compare_numbers_truth<N_cmp_ge> : compare_truth<N_cmp_ge>;
   }
 }
 
@@ -270,11 +296,12 @@ static int compare_number_truth(const code *c) {
   int d;
   // (where strings from input and string constants compare by class, only a
   // number or the uninitialized value is known to compare as a number)
-  bool numeric = number_current(l) && (!rules.strnums || (l->flags & (F_NUMVAL | F_UNINIT)));
+  bool by_class = rules.strnums;
+  bool numeric = number_current(l) && (!by_class || (l->flags & (F_NUMVAL | F_UNINIT)));
   // (one value with the constant, which only sharing its text can make, is
   // equal to it: a finite constant's own number says so already)
   if (numeric && (std::isfinite(c->kb) || !same_value(l, c->sym))) {
-    return difference_holds<OP>(l->number - c->kb);
+    return numbers_hold<OP>(l->number, c->kb, by_class);
   }
   d = compare_values(l, c->sym);
   if constexpr (OP == N_cmp_eq) return d == 0;
@@ -739,10 +766,33 @@ static int chain_run(const code *c) {
   return FLOW_NORMAL;
 }
 
+// if: a the condition, b the then arm, items[0] the else arm.  An arm is
+// translated when it is first taken (the facts say which are still to be),
+// so a program of many branches pays for those that run.
+enum : uint8_t { IF_THEN_PENDING = 1, IF_ELSE_PENDING = 2 };
+
+static const code *stmt(node *t, int depth);
+
+[[gnu::noinline]] static const code *if_arm(const code *c, bool then) {
+  code *m = const_cast<code *>(c);  // (the arms are the fields a record gets after it is made)
+  node *t = c->tree;
+  if (then) {
+    m->facts &= static_cast<uint8_t>(~IF_THEN_PENDING);
+    return m->b = stmt(t->right->left, 0);
+  }
+  m->facts &= static_cast<uint8_t>(~IF_ELSE_PENDING);
+  const code *arm = stmt(t->right->right, 0);
+  const_cast<const code **>(m->items)[0] = arm;
+  return arm;
+}
+
 static int if_run(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  const code *arm = c->a->truth(c->a) ? c->b : c->items[0];
+  bool then = c->a->truth(c->a) != 0;
+  const code *arm = then ? c->b : c->items[0];
+  if (c->facts != 0 && (c->facts & (then ? IF_THEN_PENDING : IF_ELSE_PENDING))) [[unlikely]]
+    arm = if_arm(c, then);
   return arm != nullptr ? arm->run(arm) : FLOW_NORMAL;
 }
 
@@ -794,6 +844,71 @@ static int for_run(const code *c) {
   }
   loop_depth--;
   return result;
+}
+
+// for (...; v OP k; v++) and the like, v a variable or parameter (S) and k
+// a numeric constant, stepping by STEP: for_run, with the test and the step
+// made here while v holds a number of its own.
+template <int OP, int S, int STEP>
+static int counting_for_run(const code *c) {
+  check_stack_depth();
+  set_position(c->tree);
+  int result = FLOW_NORMAL;
+  loop_depth++;
+  if (c->a != nullptr) c->a->run(c->a);
+  const code *cond = c->b, *incr = c->items[0], *body = c->items[1];
+  bool finite = std::isfinite(cond->kb), by_class = rules.strnums;
+  for (;;) {
+    node *v = S == GLOBAL ? cond->a->sym->held_value : param_slot_holder(cond->a)->held_value;
+    if (finite && v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+      set_position(cond->tree);
+      if (!numbers_hold<OP>(v->number, cond->kb, by_class)) break;
+    } else if (!cond->truth(cond)) {
+      break;
+    }
+    int f = body != nullptr ? body->run(body) : FLOW_NORMAL;
+    if (f != FLOW_NORMAL && f != FLOW_CONTINUE) {
+      if (f != FLOW_BREAK) result = f;
+      break;
+    }
+    v = S == GLOBAL ? cond->a->sym->held_value : param_slot_holder(cond->a)->held_value;
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+      set_position(incr->tree);
+      v->number += STEP;
+    } else {
+      incr->run(incr);
+    }
+  }
+  loop_depth--;
+  return result;
+}
+
+template <int S, int STEP>
+static run_entry counting_for_entry(int op) {
+  switch (op) {
+    case N_cmp_eq: return counting_for_run<N_cmp_eq, S, STEP>;
+    case N_cmp_ne: return counting_for_run<N_cmp_ne, S, STEP>;
+    case N_cmp_lt: return counting_for_run<N_cmp_lt, S, STEP>;
+    case N_cmp_gt: return counting_for_run<N_cmp_gt, S, STEP>;
+    case N_cmp_le: return counting_for_run<N_cmp_le, S, STEP>;
+    default: return counting_for_run<N_cmp_ge, S, STEP>;
+  }
+}
+
+// The entry of a for loop with the translated test cond and step incr.
+static run_entry for_entry(const code *cond, const code *incr) {
+  if (cond == nullptr || incr == nullptr) return for_run;
+  int op = cond->op;
+  if (op < N_cmp_eq || op > N_cmp_ge) return for_run;
+  int step = incr->run == update_run<false, N_pre_inc> || incr->run == update_run<false, N_post_inc>   ? 1
+             : incr->run == update_run<false, N_pre_dec> || incr->run == update_run<false, N_post_dec> ? -1
+                                                                                                      : 0;
+  if (step == 0) return for_run;
+  if (cond->truth == compare_number_entry<GLOBAL>(op) && !incr->param && incr->sym == cond->a->sym)
+    return step > 0 ? counting_for_entry<GLOBAL, 1>(op) : counting_for_entry<GLOBAL, -1>(op);
+  if (cond->truth == compare_number_entry<PARAM>(op) && incr->param && incr->slot == cond->a->slot)
+    return step > 0 ? counting_for_entry<PARAM, 1>(op) : counting_for_entry<PARAM, -1>(op);
+  return for_run;
 }
 
 // statements the tree runs, entered without its dispatch
@@ -903,7 +1018,6 @@ static code *install_code(code *c) {
 }
 
 static const code *expr(node *t, int depth);
-static const code *stmt(node *t, int depth);
 
 static bool is_leaf(const node *t) {
   return t->kind == N_value || t->kind == N_variable || t->kind == N_array_variable ||
@@ -1245,7 +1359,11 @@ static const code *expr(node *t, int depth) {
       c->kb = t->right->number;
     } else {
       c->b = expr(t->right, depth + 1);
-      c->truth = compare_entry(k);
+      auto plain_number = [](const code *x, const node *e) {
+        return x->numeric || (e->kind == N_value && (e->flags & F_NUMVAL));
+      };
+      c->truth = plain_number(c->a, t->left) && plain_number(c->b, t->right) ? compare_entry<true>(k)
+                                                                           : compare_entry<false>(k);
     }
     c->value = truth_value;
     c->number = truth_number;
@@ -1460,11 +1578,14 @@ static const code *stmt(node *t, int depth) {
     case N_if:
       c = new_code(t);
       c->a = expr(t->left, depth + 1);
-      c->b = stmt(t->right->left, depth + 1);
-      if (t->right->right != nullptr)
-        set_items(c, {stmt(t->right->right, depth + 1)});
-      else
+      c->b = nullptr;
+      c->facts = t->right->left != nullptr ? IF_THEN_PENDING : 0;
+      if (t->right->right != nullptr) {
+        set_items(c, {nullptr});
+        c->facts |= IF_ELSE_PENDING;
+      } else {
         c->items = no_statement;
+      }
       c->run = if_run;
       break;
     case N_while:
@@ -1481,7 +1602,7 @@ static const code *stmt(node *t, int depth) {
       c->b = expr(h->cond, depth + 1);
       const code *incr = stmt(h->incr, depth + 1);
       set_items(c, {incr, stmt(t->left, depth + 1)});
-      c->run = for_run;
+      c->run = for_entry(c->b, incr);
       break;
     }
     case N_return:

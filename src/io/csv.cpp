@@ -131,48 +131,22 @@ static const char *unquote(const char *scan, const char *end) {
   return scan;
 }
 
+const char *csv_unquote_field(const char *scan, const char *end, const char **text, size_t *len) {
+  scan = unquote(scan, end);
+  *text = scratch.data();
+  *len = scratch.size();
+  return scan;
+}
+
 size_t csv_split(size_t limit, const char **cursor, size_t len, field_store_fn in_place,
                  field_store_fn copied, node *array) {
-  const char *scan = *cursor;
-  const char *end = scan + len;
-  size_t count = limit == SPLIT_LIMIT_ALL ? 0 : field_high;
-  if (scan == end) return count;
-  const char *quote = static_cast<const char *>(memchr(scan, '"', len));
-  while (count < limit) {
-    const char *start = scan;
-    const char *comma = static_cast<const char *>(memchr(scan, ',', static_cast<size_t>(end - scan)));
-    const char *stop = comma != nullptr ? comma : end;
-    if (quote == nullptr || quote > stop) {
-      in_place(++count, start, static_cast<size_t>(stop - start), array);
-      scan = stop;
-    } else {
-      scan = unquote(start, end);
-      copied(++count, scratch.data(), scratch.size(), array);
-      quote = scan < end ? static_cast<const char *>(memchr(scan, '"', static_cast<size_t>(end - scan)))
-                         : nullptr;
-    }
-    if (scan == end) break;
-    if (++scan == end) {
-      // a comma ends the text: an empty last field, stored now so that
-      // reaching the end always means every field is stored
-      in_place(++count, end, 0, array);
-      break;
-    }
-  }
-  *cursor = scan;
-  return count;
+  return csv_split_with(limit, cursor, len, in_place, copied, array);
 }
 
 ptrdiff_t csv_count_fields(const char *text, size_t len) {
   if (len == 0) return 0;
-  const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
-  size_t n = 1;
-  unsigned quotes = 0;
-  for (size_t i = 0; i < len; i++) {
-    n += t[i] == ',';
-    quotes |= t[i] == '"';
-  }
-  return quotes != 0 ? -1 : static_cast<ptrdiff_t>(n);
+  if (memchr(text, '"', len) != nullptr) return -1;
+  return static_cast<ptrdiff_t>(1 + count_bytes_equal(text, len, ','));
 }
 
 void csv_separator_assigned(bool fs) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "interp/interp.h"
+#include "io/byte_scan.h"
 #include "io/csv.h"
 #include "io/fields.h"
 #include "main/globals.h"
@@ -212,7 +213,7 @@ void install_record(const char *text, size_t len) {
 }
 
 // Room in the table for field n.
-static void reserve_fields(size_t n) {
+[[gnu::noinline]] static void reserve_fields(size_t n) {
   if (n <= field_capacity) return;
   if (n >= SIZE_MAX / sizeof(field_span) / 2) alloc_or_die(SIZE_MAX, "set_field");  // reports
   size_t cap = field_capacity * 2 > n ? field_capacity * 2 : n;
@@ -224,6 +225,24 @@ static void reserve_fields(size_t n) {
       realloc_or_die(field_spans, (cap + 1) * sizeof(field_span), "set_field"));
   for (size_t i = field_capacity + 1; i <= cap; i++) spare_fields[i] = nullptr;
   field_capacity = cap;
+}
+
+// memcpy, with the short copies of most fields made inline by loads that
+// stay inside both blocks
+static inline void copy_bytes(char *to, const char *from, size_t n) {
+  if (n > 16) {
+    memcpy(to, from, n);
+  } else if (n >= 8) {
+    memcpy(to, from, 8);
+    memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    memcpy(to, from, 4);
+    memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n != 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
 }
 
 // A string value of text[0..len) for slot n, in the slot's spare node when it has one.
@@ -241,7 +260,7 @@ static node *field_value(size_t n, const char *text, size_t len) {
   } else {
     text_rewritten(f->string);
   }
-  memcpy(f->string, text, len);
+  copy_bytes(f->string, text, len);
   f->string[len] = '\0';
   f->string_length = len;
   f->flags = F_OWNED | F_STRING | F_STRNUM;
@@ -256,19 +275,49 @@ void set_field(size_t n, const char *text, size_t len, node *) {
 }
 
 // The store callback of record splitting: only where field n lies.
-static void note_field(size_t n, const char *text, size_t len, node *) {
-  reserve_fields(n);
+static inline void note_field(size_t n, const char *text, size_t len, node *) {
+  if (n > field_capacity) reserve_fields(n);
   for (size_t i = field_high + 1; i < n; i++) field_table[i] = null_string_node;
   field_table[n] = nullptr;
   field_spans[n] = {static_cast<size_t>(text - record_start), len};
   field_high = n;
 }
 
+// note_field as a type of its own, so that the splitting loops inline it
+struct note_store {
+  void operator()(size_t n, const char *text, size_t len, node *array) const { note_field(n, text, len, array); }
+};
+
 // Slot n (1..field_high), its value made from the record text if not yet done.
 static node **made_field(size_t n) {
   node **slot = &field_table[n];
   if (*slot == nullptr) *slot = field_value(n, record_start + field_spans[n].start, field_spans[n].length);
   return slot;
+}
+
+template <class Store>
+static inline size_t split_with(size_t limit, const char *origin, const char **cursor, size_t len,
+                                const char *sep, Store store, node *array);
+
+// split_blank for the record itself, as far as limit: only where each field
+// lies, with the splitting state held in locals.
+static void note_blank_fields(size_t limit) {
+  const char *lo = record_start, *end = record_end, *scan = split_cursor;
+  size_t n = field_high;
+  // blanks and tabs; newlines too where the dialect says so
+  byte_scan blanks(lo, end, ' ', '\t', rules.newline_in_blanks ? '\n' : ' ');
+  while (n < limit) {
+    scan = blanks.next<false>(scan);
+    if (scan == end) break;
+    const char *start = scan;
+    scan = blanks.next<true>(scan);
+    if (++n > field_capacity) reserve_fields(n);
+    field_table[n] = nullptr;
+    field_spans[n] = {static_cast<size_t>(start - lo), static_cast<size_t>(scan - start)};
+    if (scan == end || ++scan == end) break;
+  }
+  field_high = n;
+  split_cursor = scan;
 }
 
 // Split whatever is left of the record, as far as limit.
@@ -280,38 +329,28 @@ static void split_more(size_t limit) {
   }
   size_t len = static_cast<size_t>(record_end - split_cursor);
   if (csv_mode)
-    csv_split(limit, &split_cursor, len, note_field, set_field, nullptr);
+    csv_split_with(limit, &split_cursor, len, note_store{}, set_field, nullptr);
+  else if (record_fs != nullptr && record_fs[0] == ' ' && record_fs[1] == '\0')
+    note_blank_fields(limit);
   else
-    split_fields(limit, record_start, &split_cursor, len, record_fs, note_field, nullptr);
+    split_with(limit, record_start, &split_cursor, len, record_fs, note_store{}, nullptr);
   if (split_cursor == record_end) {
     split_done = true;
     if (!nf_counted) set_var_number(NF_var, static_cast<double>(field_high));
   }
 }
 
-static bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
-
 // The number of fields of text[0..len) split at sep, found without splitting;
 // -1 for a regular-expression separator, which only splitting can tell.
 static ptrdiff_t count_fields(const char *text, size_t len, const char *sep) {
-  const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
   size_t seplen = sep != nullptr ? strlen(sep) : 0;
   if (seplen >= 2) return -1;
   if (len == 0 || seplen == 0) return static_cast<ptrdiff_t>(char_mode ? char_count(text, len) : len);
-  size_t n = 0;
-  if (sep[0] == ' ') {
-    // a field starts at every non-blank after a blank (newlines are blanks
-    // where the dialect says so)
-    const unsigned char nl = rules.newline_in_blanks ? '\n' : ' ';
-    auto blank = [nl](unsigned char c) { return is_blank(c) || c == nl; };
-    n = !blank(t[0]);
-    for (size_t i = 1; i < len; i++) n += static_cast<size_t>(!blank(t[i])) & static_cast<size_t>(blank(t[i - 1]));
-  } else {
-    unsigned char c = static_cast<unsigned char>(sep[0]);
-    n = 1;
-    for (size_t i = 0; i < len; i++) n += t[i] == c;
-  }
-  return static_cast<ptrdiff_t>(n);
+  // a field starts at every non-blank after a blank or the start (newlines
+  // are blanks where the dialect says so)
+  if (sep[0] == ' ')
+    return static_cast<ptrdiff_t>(count_runs_outside(text, len, ' ', '\t', rules.newline_in_blanks ? '\n' : ' '));
+  return static_cast<ptrdiff_t>(1 + count_bytes_equal(text, len, sep[0]));
 }
 
 static bool ofs_changed(node *ofs) {
@@ -569,15 +608,17 @@ static size_t split_regex(size_t limit, const char *origin, const char *&scan, c
   return count;
 }
 
-static size_t split_blank(size_t limit, const char *&scan, const char *end, size_t count,
-                          field_store_fn store, node *array) {
+template <class Store>
+static size_t split_blank(size_t limit, const char *origin, const char *&scan, const char *end, size_t count,
+                          Store store, node *array) {
   // blanks and tabs; newlines too where the dialect says so
   const char newline = rules.newline_in_blanks ? '\n' : ' ';
+  byte_scan blanks(origin, end, ' ', '\t', newline);
   while (count < limit) {
-    while (scan < end && (*scan == ' ' || *scan == '\t' || *scan == newline)) scan++;
+    scan = blanks.next<false>(scan);
     if (scan == end) break;
     const char *start = scan;
-    while (scan < end && *scan != ' ' && *scan != '\t' && *scan != newline) scan++;
+    scan = blanks.next<true>(scan);
     store(++count, start, static_cast<size_t>(scan - start), array);
     if (scan == end) break;
     if (++scan == end) break;
@@ -585,15 +626,14 @@ static size_t split_blank(size_t limit, const char *&scan, const char *end, size
   return count;
 }
 
-static size_t split_char(size_t limit, const char *&scan, const char *end, size_t count,
-                         char sep, field_store_fn store, node *array) {
+template <class Store>
+static size_t split_char(size_t limit, const char *origin, const char *&scan, const char *end, size_t count,
+                         char sep, Store store, node *array) {
   if (scan == end) return count;
+  byte_scan seps(origin, end, sep, sep, sep);
   while (count < limit) {
     const char *start = scan;
-    if (*scan != sep) {
-      const char *p = static_cast<const char *>(memchr(scan, sep, static_cast<size_t>(end - scan)));
-      scan = p != nullptr ? p : end;
-    }
+    if (*scan != sep) scan = seps.next<true>(scan);
     if (scan == end - 1 && *scan == sep) {
       // a final separator: its field and the empty one after it
       store(++count, start, static_cast<size_t>(scan - start), array);
@@ -607,8 +647,9 @@ static size_t split_char(size_t limit, const char *&scan, const char *end, size_
 }
 
 // the empty separator: every character is a field of its own
+template <class Store>
 static size_t split_each(size_t limit, const char *&scan, const char *end, size_t count,
-                         field_store_fn store, node *array) {
+                         Store store, node *array) {
   if (char_mode) {
     for (; count < limit && scan < end; scan += char_size(scan, end))
       store(++count, scan, char_size(scan, end), array);
@@ -618,22 +659,33 @@ static size_t split_each(size_t limit, const char *&scan, const char *end, size_
   return count;
 }
 
-size_t split_fields(size_t limit, const char *origin, const char **cursor, size_t len,
-                    const char *sep, field_store_fn store, node *array) {
+// the store as a plain function, for the paths where a call costs little
+static field_store_fn plain_store(field_store_fn f) { return f; }
+static field_store_fn plain_store(note_store) { return note_field; }
+
+// split_fields with the store made a template argument, so that the record's
+// own store (note_field) is inlined into the loops
+template <class Store>
+static inline size_t split_with(size_t limit, const char *origin, const char **cursor, size_t len,
+                                const char *sep, Store store, node *array) {
   const char *scan = *cursor;
   const char *end = scan + len;
   size_t count = limit == SPLIT_LIMIT_ALL ? 0 : field_high;
-  size_t seplen = sep != nullptr ? strlen(sep) : 0;
-  if (seplen >= 2)
-    count = split_regex(limit, origin, scan, end, count, separator_pattern(sep), store, array);
-  else if (seplen == 0)
+  if (sep == nullptr || sep[0] == '\0')
     count = split_each(limit, scan, end, count, store, array);
+  else if (sep[1] != '\0')
+    count = split_regex(limit, origin, scan, end, count, separator_pattern(sep), plain_store(store), array);
   else if (sep[0] == ' ')
-    count = split_blank(limit, scan, end, count, store, array);
+    count = split_blank(limit, origin, scan, end, count, store, array);
   else
-    count = split_char(limit, scan, end, count, sep[0], store, array);
+    count = split_char(limit, origin, scan, end, count, sep[0], store, array);
   *cursor = scan;
   return count;
+}
+
+size_t split_fields(size_t limit, const char *origin, const char **cursor, size_t len,
+                    const char *sep, field_store_fn store, node *array) {
+  return split_with(limit, origin, cursor, len, sep, store, array);
 }
 
 size_t split_by_pattern(const char **cursor, size_t len, rx_pattern *p, field_store_fn store,

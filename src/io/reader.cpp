@@ -255,6 +255,17 @@ ptrdiff_t read_record(const char **text, inbuf *in) {
     if (!refill(in)) return -1;
   }
   if (rs_value->string_length > 1) return read_long_record(text, in, separator_of(rs_value));
+  if (rs != 0) {
+    // the common case: the separator lies in what the buffer holds already
+    char *start = in->read_pos;
+    char *p = static_cast<char *>(memchr(start, rs, static_cast<size_t>(in->buf_start + in->buf_count - start)));
+    if (p != nullptr) {
+      in->read_pos = p + 1;
+      *p = '\0';
+      *text = start;
+      return p - start;
+    }
+  }
   char *const buf_end = in->buf_start + in->buf_size;
   if (rs == 0) {
     // paragraph mode: newlines before a record separate nothing

@@ -5,6 +5,14 @@
 args: yawk 'BEGIN { split("10 a 2 abc 1", w); for (i = 1; i <= 5; i++) a[w[i]]; a[""]; for (k in a) printf "[%s]", k; print ""; b["a"]; b["sy"]; b["tw"]; b["b"]; for (k in b) printf "%s ", k; print "" }'
 stdout: "[][abc][1][a][2][10]\ntw sy a b \n"
 
+=== the order of for-in after the index grew, lost elements and got some back
+args: yawk 'function show(arr,  k, n, v, s, i) { for (k in arr) v[++n] = k; s = n; for (i = 1; i <= 12; i++) s = s " " v[i]; s = s " ..."; for (i = n - 3; i <= n; i++) s = s " " v[i]; print s } BEGIN { for (i = 1; i <= 3000; i++) { a["k" i]; b[i] } for (i = 3; i <= 3000; i += 3) { delete a["k" i]; delete b[i] } for (i = 3; i <= 30; i += 3) { a["k" i]; b[i] } show(a); show(b) }'
+stdout: "2010 k998 k1001 k4 k1021 k1013 k8 k1201 k1121 k1105 k1033 k1025 k1009 ... k878 k994 k986 k898\n2010 2602 2530 2522 2506 2450 2434 2426 2362 2354 2338 2290 2282 ... 593 577 569 497\n"
+
+=== whole-number subscripts of every width and sign are kept as their digits
+args: yawk 'BEGIN { n = split("-2147483648 2147483647 100 99 -5 0 10 1 -10 123456 -99999 2147483648 7", w, " "); for (i = 1; i <= n; i++) a[w[i] + 0] = i; for (k in a) printf "%s=%s ", k, a[k]; print ""; print (-5 in a), ("-99999" in a), (2147483647 in a), ("123456" in a), (1e2 in a) }'
+stdout: "-5=5 -99999=11 99=4 2.14748e+09=12 0=6 -10=9 123456=10 1=8 100=3 10=7 7=13 2147483647=2 -2147483648=1 \n1 1 1 1 1\n"
+
 === referencing an element creates it; a membership test does not
 args: yawk 'BEGIN { x = a["x"]; print ("x" in a), ("y" in a), ("y" in a); if (a["z"] == "") print ("z" in a) }'
 stdout: "1 0 0\n1\n"

@@ -312,3 +312,25 @@ yawk: fatal error: attempt to access field -1
  source line number 1
 END
 status: 1
+
+=== counting loops over a variable or parameter: continue, a body that makes the counter a string, down counts, breaks, NR as the counter
+args: yawk 'function count(n,  j, s) { for (j = n; j > 0; j--) s = s j; for (j = 0; j <= 2; ++j) s = s "."; return s } BEGIN { for (i = 0; i < 5; i++) { if (i == 1) continue; if (i == 3) i = "3x"; printf "%s ", i } print ""; for (k = 10; k != 7; k--) printf "%d ", k; print ""; for (m = 0; m >= -1e400; m--) if (m < -3) break; print count(3), m; for (q = "a"; q < 3; q++) printf "[%s]", q; print ""; for (NR = 0; NR < 2; NR++) printf "%d", NR; print "" }'
+stdout: <<END
+0 2 3x 4 
+10 9 8 
+321... -4
+
+01
+END
+
+=== branches first taken late: else-if chains, a break and a next in an arm, an arm with a store, an arm first taken deep in recursion
+args: yawk 'function deep(n) { if (n > 0) return deep(n - 1); else if (n == 0) return "bottom"; else return "never" } { for (i = 1; ; i++) { if (i > 3) break; else if (i == 2) s = s "two"; else s = s i } if ($1 == "skip") next; else if ($1 == "x") { t = t "x"; x += 2 } else t = t "-" } END { print s, t, x, deep(2000) }'
+stdin: <<END
+a
+skip
+x
+x
+END
+stdout: <<END
+1two31two31two31two3 -xx 4 bottom
+END

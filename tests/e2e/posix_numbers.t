@@ -163,3 +163,11 @@ stdout: "1 10\n"
 === a comparison is numeric when both sides are numbers: 1e3 == 1000
 args: yawk --posix 'BEGIN { print (1e3 == 1000), (0.1 + 0.2 == 0.3), (1/3 == 1/3) }'
 stdout: "1 0 1\n"
+
+=== an infinity equals itself and is not below itself, whether it is compared with a constant, a variable, a sum or a loop bound
+args: yawk --posix 'BEGIN { x = 1e400; y = -log(0); print (x == 1e400), (x < 1e400), (x <= 1e400), (x != 1e400), (x == y), (x + 0 == 1e400), (1e400 == 2e400), (-x < -1e400); for (i = 1e400; i <= 1e400; i++) if (++n > 2) break; print n }'
+stdout: "1 0 1 0 1 1 1 0\n3\n"
+
+=== beside it, the default dialect subtracts: an infinity is not equal to itself and counts as below
+args: yawk 'BEGIN { x = 1e400; y = -log(0); print (x == 1e400), (x < 1e400), (x == y), (x + 0 == 1e400) }'
+stdout: "0 1 0 0\n"

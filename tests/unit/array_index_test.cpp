@@ -10,6 +10,7 @@
 #include "array/array.h"
 #include "array/table.h"
 #include "interp/interp.h"
+#include "main/dialect.h"
 #include "main/globals.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -122,6 +123,59 @@ TEST_F(ArrayTest, IndexFindsWhatAChainWalkFinds) {
   EXPECT_EQ(visited, array.array_table->count);
   array_clear(&array);
   EXPECT_EQ(assoc_scan(&array), nullptr);
+}
+
+// The lookup that works out the hash and bucket itself finds what a chain
+// walk finds, also for digits whose value carries a number they do not tell,
+// digits beyond the 32-bit range and negative ones, through growth and
+// deletion, where subscripts are numbers and where they are strings.
+TEST_F(ArrayTest, LookupByValueFindsWhatAChainWalkFinds) {
+  auto odd_number = [](const char *digits, double x) {
+    node *n = temp_string(digits, strlen(digits));
+    n->number = x;  // e.g. 12.5 converted with CONVFMT "%d"
+    n->flags |= F_NUMBER;
+    return n;
+  };
+  for (const dialect_rules &d : {default_dialect, posix_dialect}) {
+    rules = d;
+    node arr{};
+    arr.kind = N_variable;
+    arr.held_value = null_string_node;
+    std::mt19937 rng(17);
+    for (int round = 0; round < 20000; round++) {
+      node *s;
+      switch (rng() % 4) {
+        case 0: s = random_subscript(rng); break;
+        case 1: {
+          static const char *digits[] = {"12", "0", "-5", "2147483647", "-2147483648", "2147483648", "99999999999"};
+          const char *t = digits[rng() % 7];
+          s = rng() % 2 ? odd_number(t, std::strtod(t, nullptr) + 0.5) : text(t);
+          break;
+        }
+        case 2: s = odd_number("12", rng() % 2 ? 12 : -0.0); break;
+        default: {
+          char key[16];
+          snprintf(key, sizeof key, "k%u", static_cast<unsigned>(rng() % 500));
+          s = text(key);
+          break;
+        }
+      }
+      assoc_table *t = arr.array_table;
+      if (t != nullptr) {
+        element *walk = chain_walk_find(t, s, subscript_hash(s));
+        ASSERT_EQ(table_find_value(t, s), walk) << "round " << round << " subscript " << s->string;
+        if (rng() % 4 == 0 && walk != nullptr) {
+          table_remove(t, walk);
+          release_temp(s);
+          continue;
+        }
+      }
+      node **slot = assoc_lookup(&arr, s);
+      if (*slot == null_string_node) *slot = new_number(round);
+    }
+    kept_tables->push_back(arr.array_table);
+  }
+  rules = default_dialect;
 }
 
 // Dense whole numbers crowd the index's runs: deleting from the middle of a run

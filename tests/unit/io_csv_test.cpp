@@ -1,6 +1,8 @@
 // Unit tests of CSV input: records across refills and reads, and splitting a field at a time.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -102,6 +104,54 @@ TEST(CsvSplit, OneFieldAtATime) {
     ptrdiff_t counted = csv_count_fields(text, len);
     if (counted >= 0) {
       EXPECT_EQ(static_cast<size_t>(counted), whole.size()) << text;
+    }
+  }
+}
+
+// Texts of every length up to a few blocks, with commas and quotes anywhere
+// (block edges, doubled, unclosed), split as a plain reading of the rules
+// splits them.  Each text sits in a block of its own length, so that a read
+// past its end is caught by the sanitizer build.
+TEST(CsvSplit, MatchesAPlainReading) {
+  auto reference = [](const std::string &t) {
+    rec out;
+    if (t.empty()) return out;
+    out.emplace_back();
+    bool quoted = false;
+    for (size_t i = 0; i < t.size(); i++) {
+      char c = t[i];
+      if (quoted) {
+        if (c != '"')
+          out.back() += c;
+        else if (i + 1 < t.size() && t[i + 1] == '"')
+          out.back() += c, i++;
+        else
+          quoted = false;
+      } else if (c == ',') {
+        out.emplace_back();
+      } else if (c == '"') {
+        quoted = true;
+      } else {
+        out.back() += c;
+      }
+    }
+    return out;
+  };
+  const char alphabet[] = {'a', 'b', ',', '"', 'c', ' ', ','};
+  uint32_t seed = 777;
+  auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (size_t len = 0; len <= 50; len++) {
+    for (int round = 0; round < 8; round++) {
+      std::string t;
+      for (size_t i = 0; i < len; i++) t += alphabet[next() % sizeof alphabet];
+      std::unique_ptr<char[]> exact(new char[len ? len : 1]);
+      memcpy(exact.get(), t.data(), len);
+      pieces.clear();
+      const char *cursor = exact.get();
+      csv_split(SPLIT_LIMIT_ALL, &cursor, len, keep, keep, nullptr);
+      EXPECT_EQ(pieces, reference(t)) << t;
+      ptrdiff_t counted = csv_count_fields(exact.get(), len);
+      EXPECT_EQ(counted, t.find('"') == std::string::npos ? static_cast<ptrdiff_t>(pieces.size()) : -1) << t;
     }
   }
 }

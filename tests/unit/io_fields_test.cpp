@@ -1,6 +1,8 @@
 // Unit tests of field splitting, field stores and the rebuilding of $0.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "main/dialect.h"
@@ -187,6 +189,63 @@ TEST_F(FieldsTest, IllegalRegexSeparatorIsFatal) {
   load("xa(y");
   EXPECT_EXIT(field(1), testing::ExitedWithCode(1),
               "fatal error: illegal regular expression for FS: `a\\('");
+}
+
+// Records of every length up to a few blocks, with separators at every kind of
+// position (block edges, the very start and end, runs), split lazily in
+// different orders, give the fields of a byte-by-byte reading.  Each record
+// sits in a block of its own length, so that a read past its end is caught
+// by the sanitizer build.
+TEST_F(FieldsTest, SplittingMatchesAByteByByteReading) {
+  auto reference = [](const std::string &r, char fs, bool newline_blank) {
+    strings out;
+    if (r.empty()) return out;
+    if (fs != ' ') {
+      out.emplace_back();
+      for (char c : r) {
+        if (c == fs)
+          out.emplace_back();
+        else
+          out.back() += c;
+      }
+      return out;
+    }
+    auto blank = [&](char c) { return c == ' ' || c == '\t' || (newline_blank && c == '\n'); };
+    for (size_t i = 0; i < r.size();) {
+      while (i < r.size() && blank(r[i])) i++;
+      if (i == r.size()) break;
+      size_t j = i;
+      while (j < r.size() && !blank(r[j])) j++;
+      out.push_back(r.substr(i, j - i));
+      i = j;
+    }
+    return out;
+  };
+  const char alphabet[] = {'a', 'b', ' ', '\t', '\n', ':', 'c', ' '};
+  uint32_t seed = 12345;
+  auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (bool newline_blank : {false, true}) {
+    rules.newline_in_blanks = newline_blank;
+    for (const char *fs : {" ", ":", "\t"}) {
+      io_vars::set(FS_var, fs);
+      for (size_t len = 0; len <= 50; len++) {
+        for (int round = 0; round < 6; round++) {
+          std::string r;
+          for (size_t i = 0; i < len; i++) r += alphabet[next() % sizeof alphabet];
+          strings want = reference(r, fs[0], newline_blank);
+          std::unique_ptr<char[]> exact(new char[len + 1]);
+          memcpy(exact.get(), r.data(), len);
+          exact[len] = '\0';
+          record_from_input = true;
+          install_record(exact.get(), len);
+          if (round % 3 == 1) field(want.size() / 2 + 1);  // a part first, the rest later
+          if (round % 3 == 2) field(1);
+          EXPECT_EQ(all_fields(), want) << "FS \"" << fs << "\" on \"" << r << "\"";
+          load("");  // nothing refers to the block any more
+        }
+      }
+    }
+  }
 }
 
 TEST_F(FieldsTest, SplitNumbersFromOneWhateverTheRecord) {
