@@ -136,8 +136,6 @@ struct rx_chain_item {
   uint8_t kind = chain_once;
   uint8_t assert_op = 0;      // chain_assert: the assertion's opcode
   uint16_t min = 0, max = 0;  // counts, max CHAIN_MANY for no bound
-  int16_t byte = -1;          // a byte of a literal: the pattern byte it takes
-  uint32_t code_at = 0;       // else where its instruction is in the code
   bool accept[256] = {};      // the text bytes it takes (translation applied)
 };
 

@@ -91,7 +91,10 @@ size_t jump_target(const unsigned char *code, size_t at) {
 // costs more at each place tried than the DFA does.
 constexpr size_t CHAIN_ITEMS_MAX = 256;
 
-bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
+// Where each item's bytes come from: a byte of a literal, or else an instruction.
+constexpr uint32_t LITERAL_BYTE = 0x80000000u;
+
+bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items, std::vector<uint32_t> &from) {
   const unsigned char *code = p->code;
   const size_t used = p->code_used;
   rx_chain_item it{};
@@ -116,7 +119,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
       if (left < 2 || insn[1] == 0 || left < 2u + insn[1]) return false;
       for (size_t k = 0; k < insn[1]; k++) {
         it = rx_chain_item{};
-        it.byte = insn[2 + k];
+        from.push_back(LITERAL_BYTE | insn[2 + k]);
         it.min = it.max = 1;
         items.push_back(it);
       }
@@ -124,7 +127,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
       continue;
     }
     if (size_t n = consumer_length(insn, left)) {
-      it.code_at = static_cast<uint32_t>(at);
+      from.push_back(static_cast<uint32_t>(at));
       it.min = it.max = 1;
       items.push_back(it);
       at += n;
@@ -147,7 +150,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
     size_t exit = jump_target(code, at);
     if (loops_back(code + after, used - after, after, at) && exit == after + 3) {
       // X*, or X+ with the dormant point
-      it.code_at = static_cast<uint32_t>(body);
+      from.push_back(static_cast<uint32_t>(body));
       it.kind = chain_counted;
       it.min = plus ? 1 : 0;
       it.max = CHAIN_MANY;
@@ -167,7 +170,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
       count++;
     }
     if (q != exit) return false;
-    it.code_at = static_cast<uint32_t>(body);
+    from.push_back(static_cast<uint32_t>(body));
     it.kind = chain_counted;
     it.min = 0;
     it.max = static_cast<uint16_t>(count);
@@ -312,16 +315,19 @@ int only_one(const bool *table, bool want) {
 bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
   ch = rx_chain{};
   ch.items.reserve(p->code_used < CHAIN_ITEMS_MAX ? p->code_used : CHAIN_ITEMS_MAX);
-  if (p->code_used == 0 || !parse(p, ch.items) || ch.items.empty() ||
+  std::vector<uint32_t> from;  // one per consuming item
+  if (p->code_used == 0 || !parse(p, ch.items, from) || ch.items.empty() ||
       ch.items.size() > CHAIN_ITEMS_MAX)
     return false;
+  size_t k = 0;
   for (rx_chain_item &it : ch.items) {
     if (it.kind == chain_assert) continue;
-    if (it.byte >= 0) {
-      const unsigned char one[3] = {op_literal, 1, static_cast<unsigned char>(it.byte)};
+    uint32_t f = from[k++];
+    if (f & LITERAL_BYTE) {
+      const unsigned char one[3] = {op_literal, 1, static_cast<unsigned char>(f)};
       fill_accept(it, one, p->fold_table);
     } else {
-      fill_accept(it, p->code + it.code_at, p->fold_table);
+      fill_accept(it, p->code + f, p->fold_table);
     }
   }
   const size_t n = ch.items.size();
@@ -382,7 +388,10 @@ namespace {
   size_t resume;
   if (lit == nullptr) {
     at = scan(ch, t, len, start, last, &end, &resume);
-  } else if (ch.fixed && lit->max_offset != SIZE_MAX) {
+  } else if (lit->max_offset == SIZE_MAX) {
+    // the literal only tells when there is no match
+    if (rx_next_literal(*lit, t, len, start) != SIZE_MAX) at = scan(ch, t, len, start, last, &end, &resume);
+  } else if (ch.fixed) {
     // the literal stands at the same offset in every match: one start per occurrence
     const size_t off = lit->max_offset;
     while (pos <= last) {
@@ -396,9 +405,6 @@ namespace {
       }
       pos = q - off + 1;
     }
-  } else if (lit->max_offset == SIZE_MAX) {
-    // the literal only tells when there is no match
-    if (rx_next_literal(*lit, t, len, start) != SIZE_MAX) at = scan(ch, t, len, start, last, &end, &resume);
   } else {
     // a match starting at x holds an occurrence at or after x, at most max_offset after it
     while (pos <= last) {
