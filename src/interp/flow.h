@@ -58,7 +58,10 @@ struct call_result {
     return returned;
   }
 };
-// the result record of the running call, null outside any call
+// The record a return statement run from exec_flow or a statement entry
+// hands its value to: that of the innermost call whose body is more than one
+// return statement (a body that is one gets its record passed directly).
+// Null outside any call.  It owns nothing.
 extern call_result *current_result;
 
 // One parameter slot of a call frame: the holder, and the caller's variable
