@@ -208,7 +208,9 @@ int return_run(const code *c) { return run_return(c, current_result); }
     size_t saved_size = frame_size, n;
     int saved_loops = loop_depth;
     frame_arena::mark m;
+    call_result result = {};  // what a return hands over, the call's own
     ~frame_scope() {
+      result.drop();
       frame_slots = saved_slots;
       frame_size = saved_size;
       loop_depth = saved_loops;
@@ -217,7 +219,7 @@ int return_run(const code *c) { return run_return(c, current_result); }
       frame_stack.reset(m);
     }
   } scope{.f = f, .n = n, .m = m};
-  call_result result;  // what a return hands over, the call's own
+  call_result &result = scope.result;
   frame_slots = f;
   frame_size = n;
   loop_depth = 0;  // break and continue do not reach the caller's loops

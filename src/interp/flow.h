@@ -37,10 +37,8 @@ struct call_result {
     double number;   // NUMBER
     node *returned;  // VALUE
   };
-  call_result() {}
-  call_result(const call_result &) = delete;
-  call_result &operator=(const call_result &) = delete;
-  ~call_result() {
+  // what was handed over and not taken goes (by the call's frame scope)
+  void drop() {
     if (kind == VALUE) release_temp(returned);
   }
   // (one return ends a call: each is set once)

@@ -39,21 +39,39 @@ bool is_assertion(unsigned char op) {
   }
 }
 
-// The text bytes the consuming instruction at insn takes, translated as the matcher does.
+// The text bytes the consuming instruction at insn takes, translated as the
+// matcher does; the item starts out taking none.
 void fill_accept(rx_chain_item &it, const unsigned char *insn, const unsigned char *fold) {
-  for (unsigned c = 0; c < 256; c++) {
-    unsigned f = fold ? fold[c] : c;
-    bool yes = false;
-    switch (insn[0]) {
-      case op_literal: yes = f == insn[2]; break;
-      case op_set: yes = set_has(insn, f); break;
-      case op_not_set: yes = !set_has(insn, f); break;
-      case op_any: yes = f != '\n'; break;
-      case op_word_char: yes = word_table.is_word[c] != 0; break;
-      case op_not_word_char: yes = word_table.is_word[c] == 0; break;
-      default: break;
+  bool *a = it.accept;
+  switch (insn[0]) {
+    case op_literal:
+      if (fold == nullptr) {
+        a[insn[2]] = true;
+      } else {
+        for (unsigned c = 0; c < 256; c++) a[c] = fold[c] == insn[2];
+      }
+      break;
+    case op_set:
+    case op_not_set: {
+      bool in = insn[0] == op_set;
+      if (fold == nullptr) {
+        for (unsigned c = 0; c < 256; c++) a[c] = set_has(insn, c) == in;
+      } else {
+        for (unsigned c = 0; c < 256; c++) a[c] = set_has(insn, fold[c]) == in;
+      }
+      break;
     }
-    it.accept[c] = yes;
+    case op_any:
+      for (unsigned c = 0; c < 256; c++) a[c] = (fold ? fold[c] : c) != '\n';
+      break;
+    case op_word_char:
+    case op_not_word_char: {
+      bool in = insn[0] == op_word_char;
+      for (unsigned c = 0; c < 256; c++) a[c] = (word_table.is_word[c] != 0) == in;
+      break;
+    }
+    default:
+      break;
   }
 }
 
@@ -69,11 +87,19 @@ size_t jump_target(const unsigned char *code, size_t at) {
   return static_cast<size_t>(static_cast<ptrdiff_t>(at + 3) + jump_offset(code + at));
 }
 
-bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
+// The most items of a chain: each has a table of its own, and a longer row
+// costs more at each place tried than the DFA does.
+constexpr size_t CHAIN_ITEMS_MAX = 256;
+
+// Where each item's bytes come from: a byte of a literal, or else an instruction.
+constexpr uint32_t LITERAL_BYTE = 0x80000000u;
+
+bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items, std::vector<uint32_t> &from) {
   const unsigned char *code = p->code;
   const size_t used = p->code_used;
   rx_chain_item it{};
   for (size_t at = 0; at < used;) {
+    if (items.size() > CHAIN_ITEMS_MAX) return false;
     const unsigned char *insn = code + at;
     size_t left = used - at;
     unsigned char op = insn[0];
@@ -92,8 +118,8 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
     if (op == op_literal) {
       if (left < 2 || insn[1] == 0 || left < 2u + insn[1]) return false;
       for (size_t k = 0; k < insn[1]; k++) {
-        unsigned char one[3] = {op_literal, 1, insn[2 + k]};
-        fill_accept(it, one, p->fold_table);
+        it = rx_chain_item{};
+        from.push_back(LITERAL_BYTE | insn[2 + k]);
         it.min = it.max = 1;
         items.push_back(it);
       }
@@ -101,7 +127,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
       continue;
     }
     if (size_t n = consumer_length(insn, left)) {
-      fill_accept(it, insn, p->fold_table);
+      from.push_back(static_cast<uint32_t>(at));
       it.min = it.max = 1;
       items.push_back(it);
       at += n;
@@ -124,7 +150,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
     size_t exit = jump_target(code, at);
     if (loops_back(code + after, used - after, after, at) && exit == after + 3) {
       // X*, or X+ with the dormant point
-      fill_accept(it, code + body, p->fold_table);
+      from.push_back(static_cast<uint32_t>(body));
       it.kind = chain_counted;
       it.min = plus ? 1 : 0;
       it.max = CHAIN_MANY;
@@ -144,7 +170,7 @@ bool parse(const rx_pattern *p, std::vector<rx_chain_item> &items) {
       count++;
     }
     if (q != exit) return false;
-    fill_accept(it, code + body, p->fold_table);
+    from.push_back(static_cast<uint32_t>(body));
     it.kind = chain_counted;
     it.min = 0;
     it.max = static_cast<uint16_t>(count);
@@ -205,6 +231,19 @@ ptrdiff_t run(const rx_chain &ch, size_t i, const unsigned char *t, size_t len, 
   return static_cast<ptrdiff_t>(pos);
 }
 
+// run for a chain of single bytes and assertions only.
+ptrdiff_t run_fixed(const rx_chain &ch, const unsigned char *t, size_t len, size_t pos) {
+  for (const rx_chain_item &it : ch.items) {
+    if (it.kind == chain_once) {
+      if (pos == len || !it.accept[t[pos]]) return -1;
+      pos++;
+    } else if (!holds(it.assert_op, t, len, pos)) {
+      return -1;
+    }
+  }
+  return static_cast<ptrdiff_t>(pos);
+}
+
 // The leftmost start in from..last of a match (its end in *end), or -1; *resume
 // becomes the first start not yet ruled out.
 ptrdiff_t scan(const rx_chain &ch, const unsigned char *t, size_t len, size_t from, size_t last,
@@ -251,11 +290,46 @@ void set_bounds(rx_registers *regs, ptrdiff_t at, ptrdiff_t end) {
   regs->end[0] = end;
 }
 
+// eight bools of a table as one word (each 0 or 1)
+uint64_t word_at(const bool *table, size_t at) {
+  uint64_t x;
+  memcpy(&x, table + at, 8);
+  return x;
+}
+
+// The only byte whose entry in table is want, or -1.
+int only_one(const bool *table, bool want) {
+  int found = -1, count = 0;
+  for (size_t w = 0; w < 256; w += 8) {
+    uint64_t x = word_at(table, w);
+    if (!want) x ^= 0x0101010101010101u;
+    if (x == 0) continue;
+    count += __builtin_popcountll(x);
+    found = static_cast<int>(w) + __builtin_ctzll(x) / 8;
+  }
+  return count == 1 ? found : -1;
+}
+
 }  // namespace
 
 bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
   ch = rx_chain{};
-  if (p->code_used == 0 || !parse(p, ch.items) || ch.items.empty()) return false;
+  ch.items.reserve(p->code_used < CHAIN_ITEMS_MAX ? p->code_used : CHAIN_ITEMS_MAX);
+  std::vector<uint32_t> from;  // one per consuming item
+  if (p->code_used == 0 || !parse(p, ch.items, from) || ch.items.empty() ||
+      ch.items.size() > CHAIN_ITEMS_MAX)
+    return false;
+  size_t k = 0;
+  for (rx_chain_item &it : ch.items) {
+    if (it.kind == chain_assert) continue;
+    uint32_t f = from[k++];
+    if (f & LITERAL_BYTE) {
+      const unsigned char one[3] = {op_literal, 1, static_cast<unsigned char>(f)};
+      fill_accept(it, one, p->fold_table);
+    } else {
+      fill_accept(it, p->code + f, p->fold_table);
+    }
+  }
   const size_t n = ch.items.size();
   // Backwards: what the rest after each item can begin with, whether it can be
   // empty, and whether it holds an assertion.
@@ -276,7 +350,7 @@ bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
       // an end of the text, or of a line where the item takes no newline,
       // never holds before such a byte
       bool overlap = false;
-      for (unsigned c = 0; c < 256; c++) overlap |= it.accept[c] && rest_first[c];
+      for (size_t w = 0; w < 256; w += 8) overlap |= (word_at(it.accept, w) & word_at(rest_first, w)) != 0;
       bool no_end_before = rest_text_end || (rest_line_end && !it.accept['\n']);
       if (!overlap && (!rest_empty || !rest_asserts || no_end_before)) it.kind = chain_longest;
     }
@@ -284,25 +358,22 @@ bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
       memcpy(rest_first, it.accept, sizeof rest_first);
       rest_empty = false;
     } else {
-      for (unsigned c = 0; c < 256; c++) rest_first[c] |= it.accept[c];
+      for (size_t w = 0; w < 256; w += 8) {
+        uint64_t x = word_at(rest_first, w) | word_at(it.accept, w);
+        memcpy(rest_first + w, &x, 8);
+      }
     }
   }
   memcpy(ch.first, rest_first, sizeof ch.first);
   ch.anywhere = rest_empty;
-  int count = 0;
-  for (int c = 0; c < 256; c++)
-    if (ch.first[c]) count++, ch.only_byte = c;
-  if (count != 1) ch.only_byte = -1;
+  ch.only_byte = only_one(ch.first, true);
   const rx_chain_item &first = ch.items[0];
   ch.skip_run = first.kind != chain_assert && first.max == CHAIN_MANY;
   ch.fixed = true;
   for (const rx_chain_item &it : ch.items) ch.fixed &= it.kind == chain_once || it.kind == chain_assert;
   ch.single_run = n == 1 && first.kind == chain_longest && first.min == 1 && first.max == CHAIN_MANY;
   ch.text_start = first.kind == chain_assert && first.assert_op == op_text_start;
-  count = 0;
-  for (int c = 0; c < 256; c++)
-    if (!first.accept[c]) count++, ch.reject_byte = c;
-  if (count != 1 || !ch.single_run) ch.reject_byte = -1;
+  ch.reject_byte = ch.single_run ? only_one(first.accept, false) : -1;
   return true;
 }
 
@@ -317,13 +388,16 @@ namespace {
   size_t resume;
   if (lit == nullptr) {
     at = scan(ch, t, len, start, last, &end, &resume);
-  } else if (ch.fixed && lit->max_offset != SIZE_MAX) {
+  } else if (lit->max_offset == SIZE_MAX) {
+    // the literal only tells when there is no match
+    if (rx_next_literal(*lit, t, len, start) != SIZE_MAX) at = scan(ch, t, len, start, last, &end, &resume);
+  } else if (ch.fixed) {
     // the literal stands at the same offset in every match: one start per occurrence
     const size_t off = lit->max_offset;
     while (pos <= last) {
       size_t q = rx_next_literal(*lit, t, len, pos + off);
       if (q == SIZE_MAX || q - off > last) break;
-      ptrdiff_t e = run(ch, 0, t, len, q - off);
+      ptrdiff_t e = run_fixed(ch, t, len, q - off);
       if (e >= 0) {
         at = static_cast<ptrdiff_t>(q - off);
         end = e;
@@ -331,9 +405,6 @@ namespace {
       }
       pos = q - off + 1;
     }
-  } else if (lit->max_offset == SIZE_MAX) {
-    // the literal only tells when there is no match
-    if (rx_next_literal(*lit, t, len, start) != SIZE_MAX) at = scan(ch, t, len, start, last, &end, &resume);
   } else {
     // a match starting at x holds an occurrence at or after x, at most max_offset after it
     while (pos <= last) {

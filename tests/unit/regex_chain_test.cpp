@@ -52,6 +52,14 @@ TEST(RegexChain, TakesRowsOfOneByteItemsOnly) {
     rx_chain ch;
     EXPECT_EQ(rx_build_chain(&h.p, ch), c.chain) << c.pattern;
   }
+  // a long row is left to the general search
+  for (int pairs : {100, 150}) {
+    std::string pattern;
+    for (int i = 0; i < pairs; i++) pattern += "a.";
+    pattern_holder h(pattern, false);
+    rx_chain ch;
+    EXPECT_EQ(rx_build_chain(&h.p, ch), pairs == 100) << pairs << " pairs";
+  }
 }
 
 // Rows of items, quantifiers and assertions over a small alphabet, so that
