@@ -10,12 +10,6 @@
 #include "value/text.h"
 #include "value/value.h"
 
-node *eval_operand(node *expr) {
-  if (expr == nullptr) return null_string_node;
-  if (expr->kind == N_value) return expr;
-  return tree_eval(expr);
-}
-
 // the record, rebuilt first when a field was assigned
 static node *record_value() {
   if (record_text_current) return field_table[0];
@@ -33,7 +27,7 @@ static void guard(held_arg &slot, node *earlier_expr, node *later_expr) {
 }
 
 void fetch_arg1(node *list, held_arg &a) {
-  a.v = list == nullptr ? record_value() : eval_operand(list->left);
+  a.v = list == nullptr ? record_value() : operand_value(list->left);
 }
 
 void fetch_args2(node *list, held_arg &a, held_arg &b) {
@@ -41,11 +35,11 @@ void fetch_args2(node *list, held_arg &a, held_arg &b) {
     a.v = record_value();
     return;
   }
-  a.v = eval_operand(list->left);
+  a.v = operand_value(list->left);
   node *second = list->right;
   if (second == nullptr) return;
   guard(a, list->left, second->left);
-  b.v = eval_operand(second->left);
+  b.v = operand_value(second->left);
 }
 
 int fetch_args3(node *list, held_arg &a, held_arg &b, held_arg &c) {
@@ -53,16 +47,16 @@ int fetch_args3(node *list, held_arg &a, held_arg &b, held_arg &c) {
     a.v = record_value();
     return 0;
   }
-  a.v = eval_operand(list->left);
+  a.v = operand_value(list->left);
   node *second = list->right;
   if (second == nullptr) return 1;
   guard(a, list->left, second->left);
-  b.v = eval_operand(second->left);
+  b.v = operand_value(second->left);
   node *third = second->right;
   if (third == nullptr) return 2;
   guard(a, list->left, third->left);
   guard(b, second->left, third->left);
-  c.v = eval_operand(third->left);
+  c.v = operand_value(third->left);
   return 3;
 }
 
@@ -71,7 +65,7 @@ int fetch_split_args(node *list, held_arg &a, node **b, held_arg &c) {
     a.v = record_value();
     return 0;
   }
-  a.v = eval_operand(list->left);
+  a.v = operand_value(list->left);
   node *second = list->right;
   if (second == nullptr) return 1;
   *b = second->left;
@@ -82,6 +76,6 @@ int fetch_split_args(node *list, held_arg &a, node **b, held_arg &c) {
     return 3;
   }
   guard(a, list->left, third->left);
-  c.v = eval_operand(third->left);
+  c.v = operand_value(third->left);
   return 3;
 }

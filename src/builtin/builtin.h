@@ -75,8 +75,6 @@ double match_builtin(node *tree);
 // replacements.
 double do_sub(node *tree);
 
-// The value of one operand expression (absent: null_string_node; a value node: itself).
-node *eval_operand(node *expr);
 // v itself when it is a temporary, else a private temporary copy of it
 // (number, string and flags), which no store elsewhere can release.
 node *secure_value(node *v);

@@ -498,7 +498,7 @@ static int32_t read_number(const char *f, size_t n, size_t &i) {
 // the next argument, or the empty value when none is left
 static node *take_argument(node *&rest) {
   if (rest == nullptr) return null_string_node;
-  node *v = eval_operand(rest->left);
+  node *v = operand_value(rest->left);
   rest = rest->right;
   return v;
 }

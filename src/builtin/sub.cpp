@@ -37,7 +37,7 @@ static void obtain_pattern(node *re, match_pattern &mp) {
     mp.dynamic = false;
     return;
   }
-  lease_pattern(eval_operand(re), mp.lease);
+  lease_pattern(operand_value(re), mp.lease);
   mp.pattern = mp.lease.pattern;
   mp.source = mp.lease.text;
   mp.length = mp.lease.length;
@@ -62,7 +62,7 @@ static void set_number_var(node *var, double x) {
 }
 
 double match_builtin(node *tree) {
-  held_arg subject(eval_operand(tree->left));
+  held_arg subject(operand_value(tree->left));
   string_of(subject.v);
   if (tree->left != nullptr && tree->left->kind != N_value && !reads_only(tree->right)) subject.secure();
   const node *s = subject.v;
@@ -259,7 +259,7 @@ double do_sub(node *tree) {
   node *repl_expr = list != nullptr ? list->left : nullptr;
   bool explicit_target = list != nullptr && list->right != nullptr;
   node *target_expr = explicit_target ? list->right->left : nullptr;
-  held_arg replacement(eval_operand(repl_expr));
+  held_arg replacement(operand_value(repl_expr));
   string_of(replacement.v);
   // resolving the target must not release the replacement under us
   if (repl_expr != nullptr && repl_expr->kind != N_value &&
@@ -276,7 +276,7 @@ double do_sub(node *tree) {
   } else {
     slot = target_expr != nullptr ? get_lvalue(target_expr, true, &field) : nullptr;
     if (slot == nullptr) {
-      unassignable = eval_operand(target_expr);
+      unassignable = operand_value(target_expr);
       slot = &unassignable;
     }
   }
