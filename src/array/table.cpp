@@ -9,6 +9,7 @@
 #include "array/table.h"
 #include "interp/interp.h"
 #include "main/dialect.h"
+#include "value/bytes.h"
 #include "value/diag.h"
 #include "value/node.h"
 #include "value/value.h"
@@ -233,21 +234,6 @@ static inline bool same_short_bytes(const char *a, const char *b, size_t n) {
   if (n >= 4) return eq4(a, b) && eq4(a + n - 4, b + n - 4);
   if (n == 0) return true;
   return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
-}
-
-// Copy n bytes (n <= KEY_INLINE) into an element's inline bytes, by loads that stay inside the source.
-static inline void copy_short_bytes(char *to, const char *from, size_t n) {
-  if (n >= 8) {
-    memcpy(to, from, 8);
-    memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    memcpy(to, from, 4);
-    memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n != 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
 }
 
 // same_text for a key kept outside the element
@@ -544,7 +530,7 @@ element *table_insert_integer(assoc_table *t, const char *text, size_t len, unsi
   e->long_key = 0;
   e->value = null_string_node;
   e->key_kind = KEY_INTEGER;
-  copy_short_bytes(e->bytes, text, len);
+  copy_bytes(e->bytes, text, len);
   link_element(t, id, e, b, h, 0);
   return e;
 }
@@ -570,7 +556,7 @@ static element *insert_kind(assoc_table *t, node *s, unsigned b, uint64_t h, uin
     e->extra = x;
   } else {
     if (len <= KEY_INLINE) {
-      copy_short_bytes(e->bytes, s->string, len);
+      copy_bytes(e->bytes, s->string, len);
     } else {
       e->long_key = 1;
       e->long_bytes = static_cast<char *>(alloc_or_die(sizeof(size_t) + len, "assoc_lookup"));

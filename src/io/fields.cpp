@@ -13,6 +13,7 @@
 #include "main/globals.h"
 #include "main/dialect.h"
 #include "regex/regex.h"
+#include "value/bytes.h"
 #include "value/chars.h"
 #include "value/diag.h"
 #include "value/text.h"
@@ -225,24 +226,6 @@ void install_record(const char *text, size_t len) {
       realloc_or_die(field_spans, (cap + 1) * sizeof(field_span), "set_field"));
   for (size_t i = field_capacity + 1; i <= cap; i++) spare_fields[i] = nullptr;
   field_capacity = cap;
-}
-
-// memcpy, with the short copies of most fields made inline by loads that
-// stay inside both blocks
-static inline void copy_bytes(char *to, const char *from, size_t n) {
-  if (n > 16) {
-    memcpy(to, from, n);
-  } else if (n >= 8) {
-    memcpy(to, from, 8);
-    memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    memcpy(to, from, 4);
-    memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n != 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
 }
 
 // A string value of text[0..len) for slot n, in the slot's spare node when it has one.
