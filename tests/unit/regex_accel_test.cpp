@@ -10,30 +10,9 @@
 #include "regex/accel.h"
 #include "regex/code.h"
 #include "regex/regex.h"
+#include "regex_test_support.h"
 
 namespace {
-
-struct pattern_holder {
-  rx_pattern p{};
-  const char *error = nullptr;
-  pattern_holder(const std::string &text, bool fold) {
-    p.code_size = 8;
-    p.code = static_cast<unsigned char *>(malloc(8));
-    p.fastmap = static_cast<char *>(malloc(256));
-    p.fold_table = fold ? case_fold_table : nullptr;
-    error = rx_compile(text.data(), text.size(), &p);
-  }
-  ~pattern_holder() { rx_release(&p); }
-  pattern_holder(const pattern_holder &) = delete;
-  pattern_holder &operator=(const pattern_holder &) = delete;
-};
-
-// Sets the parts turned off for one scope.
-struct accel_setting {
-  unsigned saved = rx_accel_off;
-  explicit accel_setting(unsigned off) { rx_accel_off = off; }
-  ~accel_setting() { rx_accel_off = saved; }
-};
 
 std::string found_literal(const std::string &pattern, bool fold = false) {
   pattern_holder h(pattern, fold);

@@ -9,29 +9,9 @@
 
 #include "regex/accel.h"
 #include "regex/regex.h"
+#include "regex_test_support.h"
 
 namespace {
-
-struct pattern_holder {
-  rx_pattern p{};
-  const char *error = nullptr;
-  pattern_holder(const std::string &text, bool fold) {
-    p.code_size = 8;
-    p.code = static_cast<unsigned char *>(malloc(8));
-    p.fastmap = static_cast<char *>(malloc(256));
-    p.fold_table = fold ? case_fold_table : nullptr;
-    error = rx_compile(text.data(), text.size(), &p);
-  }
-  ~pattern_holder() { rx_release(&p); }
-  pattern_holder(const pattern_holder &) = delete;
-  pattern_holder &operator=(const pattern_holder &) = delete;
-};
-
-struct accel_setting {
-  unsigned saved = rx_accel_off;
-  explicit accel_setting(unsigned off) { rx_accel_off = off; }
-  ~accel_setting() { rx_accel_off = saved; }
-};
 
 TEST(RegexChain, TakesRowsOfOneByteItemsOnly) {
   const struct {
