@@ -351,7 +351,7 @@ bool rx_build_chain(const rx_pattern *p, rx_chain &ch) {
       // never holds before such a byte
       bool overlap = false;
       for (size_t w = 0; w < 256; w += 8) overlap |= (word_at(it.accept, w) & word_at(rest_first, w)) != 0;
-      bool no_end_before = rest_text_end || (rest_line_end && !it.accept['\n']);
+      bool no_end_before = rest_text_end || (rest_line_end && !it.accept[static_cast<unsigned char>('\n')]);
       if (!overlap && (!rest_empty || !rest_asserts || no_end_before)) it.kind = chain_longest;
     }
     if (it.min > 0) {
