@@ -42,24 +42,29 @@ unsigned text_bucket(const char *p, size_t n) {
   return u % ARRAY_BUCKETS;
 }
 
-node *concat_exp(node *subs) {
-  if (subs == nullptr) return null_string_node;
-  if (subs->kind != N_expr_chain) return string_of(operand_value(subs));
-  node *first = string_of(operand_value(subs->left));
+handed concat_exp(node *subs) {
+  if (subs == nullptr) return operand();
+  if (subs->kind != N_expr_chain) {
+    operand v = operand_value(subs);
+    string_of(v.get());
+    return v;
+  }
+  operand first = operand_value(subs->left);
+  string_of(first.get());
   if (subs->right == nullptr) return first;
 
   // the parts join in a string of our own, so that a next or exit in a
   // function a part calls leaves nothing behind; SUBSEP is read once, as a
   // part that assigns it must not pull the text away
   std::string joined(first->string, first->string_length);
-  release_temp(first);
+  first = operand();
   node *sep_value = string_of(SUBSEP_var->held_value);
   const std::string sep(sep_value->string, sep_value->string_length);
   for (node *cell = subs->right; cell != nullptr; cell = cell->right) {
-    node *v = string_of(operand_value(cell->left));
+    operand v = operand_value(cell->left);
+    string_of(v.get());
     joined += sep;
     joined.append(v->string, v->string_length);
-    release_temp(v);
   }
   return temp_string(joined.data(), joined.size());
 }
@@ -154,7 +159,6 @@ node **element_lookup(node *array, node *s) {
   uint64_t h = integer_hash_inline(k.v);
   element *e = table_find_integer(t, s, k.digits, k.len, k.v, b, h);
   if (e == nullptr) e = table_insert_integer(t, k.digits, k.len, b, h);
-  if (s->flags & F_TEMPORARY) release_temp(s);
   return &e->value;
 }
 
@@ -170,16 +174,13 @@ int element_member(node *array, node *s) {
     string_of(s);
     e = table_find_value(t, s);
   }
-  release_temp(s);
   return e != nullptr;
 }
 
 // the element named by a subscript expression, or null; the table may be absent
 static element *find_by_expression(assoc_table *t, node *subs) {
-  node *s = concat_exp(subs);
-  element *e = table_find_value(t, s);
-  release_temp(s);
-  return e;
+  operand s = concat_exp(subs);
+  return table_find_value(t, s.get());
 }
 
 int array_member(node *array, node *subs) {
@@ -261,6 +262,6 @@ void assoc_scan_end(assoc_scan_state *s) {
   if (s != nullptr) scan_unlink(s);
 }
 
-node *current_subscript(assoc_scan_state *s) {
-  return s->current != 0 ? element_subscript(element_at(s->current)) : null_string_node;
+handed current_subscript(assoc_scan_state *s) {
+  return s->current != 0 ? element_subscript(element_at(s->current)) : handed{null_string_node};
 }

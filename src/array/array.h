@@ -2,6 +2,7 @@
 #ifndef YAWK_ARRAY_ARRAY_H
 #define YAWK_ARRAY_ARRAY_H
 
+#include "value/operand.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -12,7 +13,7 @@ struct assoc_scan_state;
 constexpr int ARRAY_BUCKETS = 127;
 
 // A value whose string form is the subscript of the expression (list joined by SUBSEP).
-node *concat_exp(node *subscripts);
+handed concat_exp(node *subscripts);
 
 // The bucket of a subscript value, 0 to 126.
 unsigned subscript_hash(node *subscript);
@@ -27,7 +28,7 @@ unsigned text_bucket(const char *p, size_t n);
 node **element_lookup(node *array, node *s);
 
 // 1 when the subscript value s (string form current or not) names an element
-// of array, which has a table; s is released as assoc_lookup would.
+// of array, which has a table.
 int element_member(node *array, node *s);
 
 // 1 when the subscript expression names an element, without creating it.
@@ -58,7 +59,7 @@ extern uint64_t array_deletions;
 // the value node the element keeps (the empty string once it is deleted).
 assoc_scan_state *assoc_scan(node *array);
 assoc_scan_state *assoc_scan_next(assoc_scan_state *scan);
-node *current_subscript(assoc_scan_state *scan);
+handed current_subscript(assoc_scan_state *scan);
 
 // Abandon a scan before its end (break, or a transfer out of the loop); null is allowed.
 void assoc_scan_end(assoc_scan_state *scan);

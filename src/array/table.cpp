@@ -549,7 +549,6 @@ static element *insert_kind(assoc_table *t, node *s, unsigned b, uint64_t h, uin
   if (kind == KEY_OTHER) {
     auto *x = static_cast<element_extra *>(alloc_or_die(sizeof(element_extra), "assoc_lookup"));
     new (&x->subscript) value(value_of(*s));
-    release_temp(s);
     x->key = key;
     x->num_next = 0;
     x->in_num_index = std::isfinite(key);
@@ -563,7 +562,6 @@ static element *insert_kind(assoc_table *t, node *s, unsigned b, uint64_t h, uin
       memcpy(e->long_bytes, &len, sizeof len);
       memcpy(e->long_bytes + sizeof len, s->string, len);
     }
-    release_temp(s);
   }
   link_element(t, id, e, b, h, key);
   return e;
@@ -614,10 +612,7 @@ element *table_find_value(assoc_table *t, node *s) { return lookup_value(t, s).f
 
 element *table_find_or_insert(assoc_table *t, node *s) {
   value_lookup l = lookup_value(t, s);
-  if (l.found != nullptr) {
-    if (s->flags & F_TEMPORARY) release_temp(s);  // a field or variable needs no call
-    return l.found;
-  }
+  if (l.found != nullptr) return l.found;
   if (l.by_bytes) return insert_kind(t, s, text_bucket(s->string, s->string_length), l.hash, KEY_TEXT, 0);
   return table_insert(t, s, l.bucket, l.hash);
 }
@@ -709,11 +704,11 @@ void table_free(assoc_table *t) {
   free(t);
 }
 
-node *element_subscript(element *e) {
+handed element_subscript(element *e) {
   if (e->key_kind == KEY_OTHER) return temp_node(value(e->extra->subscript));
   size_t len;
   const char *p = key_bytes(e, &len);
-  node *v = temp_string(p, len);
+  operand v = temp_string(p, len);
   if (e->key_kind == KEY_INTEGER && e->had_number) {
     v->number = integer_key(e);
     v->flags |= F_NUMBER;
@@ -724,9 +719,8 @@ node *element_subscript(element *e) {
 element *chain_walk_find(assoc_table *t, node *s, unsigned b) {
   for (elem_id id = t->buckets[b]; id != 0;) {
     element *e = element_at(id);
-    node *k = element_subscript(e);
-    int c = compare_values(k, s);
-    release_temp(k);
+    operand k = element_subscript(e);
+    int c = compare_values(k.get(), s);
     if (c == 0) return e;
     id = e->chain_next;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "array/array.h"
+#include "value/operand.h"
 #include "value/record.h"
 
 struct node;
@@ -123,7 +124,7 @@ void table_free(assoc_table *t);
 
 // A new temporary for the element's subscript with the kind it had when the
 // element was made (for KEY_OTHER a copy of the kept value, sharing its text).
-node *element_subscript(element *e);
+handed element_subscript(element *e);
 
 // hash of a subscript's bytes for the index
 uint64_t text_hash_of(const char *s, size_t len);

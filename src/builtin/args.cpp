@@ -11,71 +11,66 @@
 #include "value/value.h"
 
 // the record, rebuilt first when a field was assigned
-static node *record_value() {
-  if (record_text_current) return field_table[0];
-  return *field_slot(0, false);
-}
-
-node *secure_value(node *v) {
-  if ((v->flags & F_TEMPORARY) || v == null_string_node) return v;
-  return private_copy(v);
+static operand record_value() {
+  if (record_text_current) return operand(field_table[0]);
+  return operand(*field_slot(0, false));
 }
 
 // keep an earlier argument alive across the evaluation of a later one
-static void guard(held_arg &slot, node *earlier_expr, node *later_expr) {
+static void guard(operand &slot, node *earlier_expr, node *later_expr) {
   if (earlier_expr != nullptr && earlier_expr->kind != N_value && !reads_only(later_expr)) slot.secure();
 }
 
-void fetch_arg1(node *list, held_arg &a) {
-  a.v = list == nullptr ? record_value() : operand_value(list->left);
+void fetch_arg1(node *list, operand &a) {
+  a = list == nullptr ? record_value() : operand_value(list->left);
 }
 
-void fetch_args2(node *list, held_arg &a, held_arg &b) {
+void fetch_args2(node *list, operand &a, operand &b) {
   if (list == nullptr) {
-    a.v = record_value();
+    a = record_value();
     return;
   }
-  a.v = operand_value(list->left);
+  a = operand_value(list->left);
   node *second = list->right;
   if (second == nullptr) return;
   guard(a, list->left, second->left);
-  b.v = operand_value(second->left);
+  b = operand_value(second->left);
 }
 
-int fetch_args3(node *list, held_arg &a, held_arg &b, held_arg &c) {
+int fetch_args3(node *list, operand &a, operand &b, operand &c) {
   if (list == nullptr) {
-    a.v = record_value();
+    a = record_value();
     return 0;
   }
-  a.v = operand_value(list->left);
+  a = operand_value(list->left);
   node *second = list->right;
   if (second == nullptr) return 1;
   guard(a, list->left, second->left);
-  b.v = operand_value(second->left);
+  b = operand_value(second->left);
   node *third = second->right;
   if (third == nullptr) return 2;
   guard(a, list->left, third->left);
   guard(b, second->left, third->left);
-  c.v = operand_value(third->left);
+  c = operand_value(third->left);
   return 3;
 }
 
-int fetch_split_args(node *list, held_arg &a, node **b, held_arg &c) {
+int fetch_split_args(node *list, operand &a, node **b, operand &c) {
   if (list == nullptr) {
-    a.v = record_value();
+    a = record_value();
     return 0;
   }
-  a.v = operand_value(list->left);
+  a = operand_value(list->left);
   node *second = list->right;
   if (second == nullptr) return 1;
   *b = second->left;
   node *third = second->right;
   if (third == nullptr) return 2;
   if (third->left != nullptr && third->left->kind == N_regex_const) {
-    c.v = third->left;
+    c = operand(third->left);
     return 3;
   }
   guard(a, list->left, third->left);
-  c.v = operand_value(third->left);
+  c = operand_value(third->left);
   return 3;
 }

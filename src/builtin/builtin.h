@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "value/node.h"
+#include "value/operand.h"
 #include "value/record.h"
 
 // The format engine, also the routine of sprintf.  args is the argument list
@@ -18,6 +19,7 @@ void print_statement(node *tree);
 // Format the statement's list with format_values and write the result
 // unchanged to standard output or to the redirection's stream.
 void printf_statement(node *tree);
+// Write the bytes of value's string form (current) to stream.
 void write_value(node *value, FILE *stream);
 
 // routines of the keyword table; each takes the argument list
@@ -65,7 +67,7 @@ size_t index_position(node *s, node *t);
 // substr(s, m[, n]) for the numbers m and n (n only when has_length): a new
 // temporary, or null_string_node for an empty piece.  ascii: s is known to
 // hold ASCII bytes only.
-node *substring(node *s, double m, double n, bool has_length, bool ascii);
+handed substring(node *s, double m, double n, bool has_length, bool ascii);
 
 // match(s, re): sets RSTART and RLENGTH; returns the
 // 1-based position of the match or 0.
@@ -74,22 +76,6 @@ double match_builtin(node *tree);
 // $0, which is then split again); returns the count of
 // replacements.
 double do_sub(node *tree);
-
-// v itself when it is a temporary, else a private temporary copy of it
-// (number, string and flags), which no store elsewhere can release.
-node *secure_value(node *v);
-
-// An argument's value, released (if a temporary) when the scope is left, also
-// by the exception of a next or exit.
-struct held_arg {
-  node *v;
-  explicit held_arg(node *value) : v(value) {}
-  held_arg(const held_arg &) = delete;
-  held_arg &operator=(const held_arg &) = delete;
-  ~held_arg() { release_temp(v); }
-  // a private copy from now on, before a later argument that could change it
-  void secure() { v = secure_value(v); }
-};
 
 // Argument helpers of the built-in routines.  Each argument is obtained as the
 // evaluator does: an absent expression gives null_string_node, a value node is
@@ -100,16 +86,16 @@ struct held_arg {
 // private temporary copy before that evaluation.
 
 // The first argument (or $0) into a.
-void fetch_arg1(node *list, held_arg &a);
+void fetch_arg1(node *list, operand &a);
 // The first and, when a second cell exists, the second argument; a slot with
 // no argument is left untouched.
-void fetch_args2(node *list, held_arg &a, held_arg &b);
+void fetch_args2(node *list, operand &a, operand &b);
 // Up to three arguments; returns how many slots it filled (0 for an absent
 // list, which puts $0 into a).
-int fetch_args3(node *list, held_arg &a, held_arg &b, held_arg &c);
+int fetch_args3(node *list, operand &a, operand &b, operand &c);
 // As fetch_args3, except that *b receives the second cell's expression
 // itself, unevaluated, and a regex constant as third is not evaluated
 // either: c then holds that N_regex_const node.
-int fetch_split_args(node *list, held_arg &a, node **b, held_arg &c);
+int fetch_split_args(node *list, operand &a, node **b, operand &c);
 
 #endif

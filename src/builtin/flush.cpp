@@ -24,9 +24,9 @@ static FILE *standard_stream_named(const node *name) {
 // Returns 0, or -1 when the name is not open or a flush failed.
 value do_fflush(node *args) {
   if (args == nullptr) return number_value(flush_all_output() == 0 ? 0 : -1);
-  held_arg arg(null_string_node);
+  operand arg;
   fetch_arg1(args, arg);
-  node *name = string_of(arg.v);
+  node *name = string_of(arg.get());
   int found = flush_output_named(name->string, name->string_length);
   if (found == 0) {
     if (FILE *stream = standard_stream_named(name)) {

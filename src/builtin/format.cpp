@@ -496,19 +496,16 @@ static int32_t read_number(const char *f, size_t n, size_t &i) {
 }
 
 // the next argument, or the empty value when none is left
-static node *take_argument(node *&rest) {
-  if (rest == nullptr) return null_string_node;
-  node *v = operand_value(rest->left);
+static handed take_argument(node *&rest) {
+  if (rest == nullptr) return operand();
+  operand v = operand_value(rest->left);
   rest = rest->right;
   return v;
 }
 
 // a '*': the next argument's 32-bit integer value
 static int32_t star_argument(node *&rest) {
-  node *v = take_argument(rest);
-  auto value = static_cast<int32_t>(low_bits32(number_of(v)));
-  release_temp(v);
-  return value;
+  return static_cast<int32_t>(low_bits32(number_of(operand(take_argument(rest)).get())));
 }
 
 // A width or precision taken from the arguments: a negative width means
@@ -664,17 +661,19 @@ static void read_format(const char *f, size_t n, Emit emit) {
   emit(pending, n - pending, nullptr, 0);
 }
 
-// One step run: its stretch copied, then its conversion made from the next
-// arguments of rest.
-static void run_step(format_buffer &out, const char *f, size_t from, size_t length, const spec_state *spec,
-                     char letter, node *&rest) {
-  append(out, f + from, length);
-  if (letter == 0) return;
+// A step's conversion made from the next arguments of rest (kept apart:
+// the many steps without one need none of its frame).
+[[gnu::noinline]] static void run_conversion(format_buffer &out, const spec_state *spec, char letter, node *&rest) {
   spec_state sp = *spec;
   take_stars(sp, rest);
-  node *v = take_argument(rest);
-  convert(out, sp, letter, v);
-  release_temp(v);
+  convert(out, sp, letter, operand(take_argument(rest)).get());
+}
+
+// One step run: its stretch copied, then its conversion.
+static inline void run_step(format_buffer &out, const char *f, size_t from, size_t length, const spec_state *spec,
+                            char letter, node *&rest) {
+  append(out, f + from, length);
+  if (letter != 0) run_conversion(out, spec, letter, rest);
 }
 
 // The steps of format constants, by the constant's node (a string
@@ -720,9 +719,9 @@ static void run_format(format_buffer &out, node *format, node *rest, bool consta
 
 void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *sink_arg) {
   // the format first: a next or exit in a function it calls leaves no buffer taken
-  held_arg format(null_string_node);
+  operand format;
   fetch_arg1(args, format);
-  string_of(format.v);
+  string_of(format.get());
   out.sink = sink;
   out.sink_arg = sink_arg;
   out.write_errno = 0;
@@ -748,8 +747,8 @@ void format_into(format_buffer &out, node *args, FILE *(*sink)(void *), void *si
   }
 
   // (a string constant of the program is its own node, its text made once)
-  run_format(out, format.v, rest,
-             args != nullptr && args->left == format.v && format.v->kind == N_value && !(format.v->flags & F_NUMVAL));
+  run_format(out, format.get(), rest,
+             args != nullptr && args->left == format.get() && format.get()->kind == N_value && !(format.get()->flags & F_NUMVAL));
 }
 
 value format_values(node *args) {

@@ -10,9 +10,9 @@
 
 // f applied to the numeric value of the first argument ($0 without one)
 static value apply1(node *args, double (*f)(double)) {
-  held_arg x(null_string_node);
+  operand x;
   fetch_arg1(args, x);
-  return number_value(f(number_of(x.v)));
+  return number_value(f(number_of(x.get())));
 }
 
 value do_exp(node *args) { return apply1(args, [](double v) { return std::exp(v); }); }
@@ -27,16 +27,16 @@ value do_int(node *args) {
 }
 
 value do_atan2(node *args) {
-  held_arg y(null_string_node), x(null_string_node);
+  operand y, x;
   fetch_args2(args, y, x);
-  double a = number_of(y.v);
-  return number_value(std::atan2(a, number_of(x.v)));
+  double a = number_of(y.get());
+  return number_value(std::atan2(a, number_of(x.get())));
 }
 
 value do_system(node *args) {
   flush_all_output();  // earlier output comes before the command's own
-  held_arg command(null_string_node);
+  operand command;
   fetch_arg1(args, command);
-  int status = run_command_line(string_of(command.v)->string, -1, -1);
+  int status = run_command_line(string_of(command.get())->string, -1, -1);
   return number_value(static_cast<double>((static_cast<unsigned>(status) >> 8) & 0xff));
 }

@@ -34,10 +34,7 @@ static void write_bytes(const char *s, size_t len, FILE *stream) {
     warn("fwrite: %s", strerror(errno));
 }
 
-void write_value(node *value, FILE *stream) {
-  write_bytes(value->string, value->string_length, stream);
-  release_temp(value);
-}
+void write_value(node *value, FILE *stream) { write_bytes(value->string, value->string_length, stream); }
 
 // a number's text for print
 static void write_number(double x, FILE *stream) {
@@ -85,21 +82,17 @@ void print_statement(node *tree) {
     return;
   }
   for (; cell != nullptr; cell = cell->right) {
-    node *v = operand_value(cell->left);
+    operand v = operand_value(cell->left);
     if (rules.convfmt && (v->flags & F_NUMVAL)) {
       // a number prints with OFMT, whatever string it has for other uses
       stream = stream_now(target);
-      if (stream != nullptr) write_number(number_of(v), stream);
-      release_temp(v);
+      if (stream != nullptr) write_number(number_of(v.get()), stream);
       if (cell->right != nullptr && stream != nullptr) write_separator(OFS_var, stream);
       continue;
     }
-    string_of(v);
+    string_of(v.get());
     stream = stream_now(target);
-    if (stream != nullptr)
-      write_value(v, stream);
-    else
-      release_temp(v);
+    if (stream != nullptr) write_value(v.get(), stream);
     if (cell->right != nullptr && stream != nullptr) write_separator(OFS_var, stream);
   }
   if (stream != nullptr) write_separator(ORS_var, stream);

@@ -126,9 +126,9 @@ value do_srand(node *args) {
   if (args == nullptr) {
     seed = static_cast<int32_t>(time(nullptr));
   } else {
-    held_arg x(null_string_node);
+    operand x;
     fetch_arg1(args, x);
-    double v = number_of(x.v);
+    double v = number_of(x.get());
     // truncated toward zero; the low 32 bits as a signed number
     seed = 0;
     if (v == v && v > -9.0e18 && v < 9.0e18)

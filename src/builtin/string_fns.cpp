@@ -35,11 +35,11 @@ size_t index_position(node *s, node *t) {
 }
 
 value do_index(node *args) {
-  held_arg s(null_string_node), t(null_string_node);
+  operand s, t;
   fetch_args2(args, s, t);
-  string_of(s.v);
-  string_of(t.v);
-  return number_value(static_cast<double>(index_position(s.v, t.v)));
+  string_of(s.get());
+  string_of(t.get());
+  return number_value(static_cast<double>(index_position(s.get(), t.get())));
 }
 
 value do_length(node *args) {
@@ -48,10 +48,10 @@ value do_length(node *args) {
   if (arg != nullptr && arg->kind == N_param) arg = param_holder(arg);
   if (arg != nullptr && arg->kind == N_array_variable)
     return number_value(static_cast<double>(array_length(arg)));
-  held_arg s(null_string_node);
+  operand s;
   fetch_arg1(args, s);
-  size_t len = string_of(s.v)->string_length;
-  if (char_mode) len = char_count(s.v->string, len);
+  size_t len = string_of(s.get())->string_length;
+  if (char_mode) len = char_count(s.get()->string, len);
   return number_value(static_cast<double>(len));
 }
 
@@ -64,10 +64,10 @@ static size_t skip(const char *s, size_t n, size_t k, bool by_bytes) {
 // The characters of s from the one at offset start (start < the byte length) on,
 // count of them at most (all the rest when count is at least the byte length):
 // null_string_node when there is none, as for every empty result.
-static node *piece_of(node *s, double start, double count, bool by_bytes) {
+static handed piece_of(node *s, double start, double count, bool by_bytes) {
   size_t bytes = s->string_length;
   size_t from = skip(s->string, bytes, static_cast<size_t>(start), by_bytes);
-  if (from == bytes) return null_string_node;
+  if (from == bytes) return operand();
   size_t rest = bytes - from;
   size_t len = count >= static_cast<double>(rest) ? rest : skip(s->string + from, rest, static_cast<size_t>(count), by_bytes);
   return temp_string(s->string + from, len);
@@ -78,7 +78,7 @@ static node *piece_of(node *s, double start, double count, bool by_bytes) {
 ** string: a string has at most as many characters as bytes, so every bound
 ** past the byte length is the end of the string.
 */
-node *substring(node *s, double mx, double nx, bool has_length, bool ascii) {
+handed substring(node *s, double mx, double nx, bool has_length, bool ascii) {
   bool by_bytes = ascii || !char_mode;
   double bytes = static_cast<double>(s->string_length);
   if (rules.exact_substr && !std::isnan(mx) && !std::isnan(nx)) {
@@ -87,31 +87,31 @@ node *substring(node *s, double mx, double nx, bool has_length, bool ascii) {
     double last = has_length ? std::ceil(mx + nx) - 1 : bytes;
     if (!(first >= 1)) first = 1;   // also -inf + inf
     if (!(last <= bytes)) last = bytes;
-    if (!(first <= last)) return null_string_node;
+    if (!(first <= last)) return operand();
     return piece_of(s, first - 1, last - first + 1, by_bytes);
   }
   double length = has_length ? std::trunc(nx) : bytes;
   double start = std::trunc(mx) - 1;
   // a start before the string moves to its first character; the length stays
   if (!(start >= 0)) start = 0;
-  if (start >= bytes || !(length > 0)) return null_string_node;
+  if (start >= bytes || !(length > 0)) return operand();
   return piece_of(s, start, length, by_bytes);
 }
 
 value do_substr(node *args) {
-  held_arg s(null_string_node), m(null_string_node), n(null_string_node);
+  operand s, m, n;
   int got = fetch_args3(args, s, m, n);
-  string_of(s.v);
-  double mx = number_of(m.v);
-  double nx = got == 3 ? number_of(n.v) : 0;
-  return take_value(substring(s.v, mx, nx, got == 3, false));
+  string_of(s.get());
+  double mx = number_of(m.get());
+  double nx = got == 3 ? number_of(n.get()) : 0;
+  return take_value(substring(s.get(), mx, nx, got == 3, false));
 }
 
 // store piece n of a split as the string element n of the array
 static void split_store(size_t n, const char *text, size_t len, node *array) {
   node *v = new_string(text, len);
   v->flags |= F_STRNUM;
-  replace_value(element_lookup(array, temp_number(static_cast<double>(n))), v);
+  replace_value(element_lookup(array, operand(temp_number(static_cast<double>(n))).get()), v);
 }
 
 // an array clear could release the value an expression returned
@@ -121,18 +121,17 @@ static bool survives_clear(node *expr) {
 }
 
 value do_split(node *args) {
-  held_arg s(null_string_node), sep(null_string_node);
+  operand s, sep;
   node *target = nullptr;
   int got = fetch_split_args(args, s, &target, sep);
-  string_of(s.v);
+  string_of(s.get());
   // a regex literal separates by its own pattern
   node *sep_regex = nullptr;
-  if (got == 3 && sep.v->kind == N_regex_const) {
-    sep_regex = sep.v;
-    sep.v = null_string_node;
+  if (got == 3 && sep.get()->kind == N_regex_const) {
+    sep_regex = sep.release();
   }
   const char *sep_text = nullptr;
-  if (sep_regex == nullptr) sep_text = got == 3 ? string_of(sep.v)->string : current_fs_chars();
+  if (sep_regex == nullptr) sep_text = got == 3 ? string_of(sep.get())->string : current_fs_chars();
 
   node *array = target;
   if (array != nullptr && array->kind == N_param) array = param_holder(array);
@@ -143,11 +142,11 @@ value do_split(node *args) {
   if (!survives_clear(args->left)) s.secure();
   if (got == 3 && sep_regex == nullptr && !survives_clear(args->right->right->left)) {
     sep.secure();
-    sep_text = sep.v->string;
+    sep_text = sep.get()->string;
   }
   array_clear(array);
 
-  node *text = s.v;
+  node *text = s.get();
   const char *cursor = text->string;
   size_t count;
   if (sep_regex != nullptr)
@@ -161,10 +160,10 @@ value do_split(node *args) {
 
 // a converted copy of the argument: bytes from..from+25 shifted by delta
 static value change_case(node *args, char from, int delta) {
-  held_arg s(null_string_node);
+  operand s;
   fetch_arg1(args, s);
-  string_of(s.v);
-  value result = string_value(s.v->string, s.v->string_length);
+  string_of(s.get());
+  value result = string_value(s.get()->string, s.get()->string_length);
   char *p = result.string;
   for (size_t i = 0; i < result.string_length; i++) {
     if (p[i] >= from && p[i] <= from + 25) p[i] = static_cast<char>(p[i] + delta);

@@ -37,7 +37,7 @@ static void obtain_pattern(node *re, match_pattern &mp) {
     mp.dynamic = false;
     return;
   }
-  lease_pattern(operand_value(re), mp.lease);
+  lease_pattern(operand_value(re).get(), mp.lease);
   mp.pattern = mp.lease.pattern;
   mp.source = mp.lease.text;
   mp.length = mp.lease.length;
@@ -62,10 +62,10 @@ static void set_number_var(node *var, double x) {
 }
 
 double match_builtin(node *tree) {
-  held_arg subject(operand_value(tree->left));
-  string_of(subject.v);
+  operand subject = operand_value(tree->left);
+  string_of(subject.get());
   if (tree->left != nullptr && tree->left->kind != N_value && !reads_only(tree->right)) subject.secure();
-  const node *s = subject.v;
+  const node *s = subject.get();
   match_pattern lease;
   lease.dynamic = false;
   pattern_guard keep{lease};
@@ -259,24 +259,26 @@ double do_sub(node *tree) {
   node *repl_expr = list != nullptr ? list->left : nullptr;
   bool explicit_target = list != nullptr && list->right != nullptr;
   node *target_expr = explicit_target ? list->right->left : nullptr;
-  held_arg replacement(operand_value(repl_expr));
-  string_of(replacement.v);
+  operand replacement = operand_value(repl_expr);
+  string_of(replacement.get());
   // resolving the target must not release the replacement under us
   if (repl_expr != nullptr && repl_expr->kind != N_value &&
       (explicit_target ? !reads_only(target_expr) : !record_text_current))
     replacement.secure();
-  const node *repl = replacement.v;
+  const node *repl = replacement.get();
 
   long field = -1;
   node **slot;
   node *unassignable = nullptr;
+  operand unassignable_value;  // the value of a target that is no variable, field or element
   if (!explicit_target) {
     slot = record_text_current ? &field_table[0] : field_slot(0, true);
     field = 0;
   } else {
     slot = target_expr != nullptr ? get_lvalue(target_expr, true, &field) : nullptr;
     if (slot == nullptr) {
-      unassignable = operand_value(target_expr);
+      unassignable_value = operand_value(target_expr);
+      unassignable = unassignable_value.get();
       slot = &unassignable;
     }
   }
@@ -386,7 +388,6 @@ double do_sub(node *tree) {
     spare->string = out.data;
     give_back_spare_record(spare);
   }
-  if (unassignable != nullptr) release_temp(*slot);
   give_back(lease);
   return static_cast<double>(count);
 }

@@ -93,7 +93,7 @@ static void bind_arguments(const char *name, node *args, frame_slot *f, size_t n
       bind_array(slot, src);  // arrays go by reference: the holder shares the caller's table
       continue;
     }
-    node *v;
+    operand v;
     try {
       v = operand_value(expr);
     } catch (rule_transfer &) {
@@ -102,7 +102,7 @@ static void bind_arguments(const char *name, node *args, frame_slot *f, size_t n
     }
     // an untyped variable (or parameter) gets back an array the call makes of it
     node *source = src != nullptr && src->kind == N_variable && src->array_table == nullptr ? src : nullptr;
-    slot_holder(slot, N_variable, dupnode(v), source, false);
+    slot_holder(slot, N_variable, v.keep(), source, false);
   }
   if (args != nullptr) warn("function `%s' called with more arguments than declared", name);
   for (; i < n; i++) slot_holder(f[i], N_variable, null_string_node, nullptr, false);
@@ -133,9 +133,9 @@ static node *compiled_holder(const code *a) {
         bind_array(slot, src);
         continue;
       }
-      node *v = a->value(a);
+      node *v = operand(a->value(a)).keep();
       node *source = src != nullptr && src->kind == N_variable && src->array_table == nullptr ? src : nullptr;
-      slot_holder(slot, N_variable, dupnode(v), source, false);
+      slot_holder(slot, N_variable, v, source, false);
     } catch (rule_transfer &) {
       abandon_binding(f, i, m);
       throw;
@@ -173,14 +173,13 @@ static node *compiled_holder(const code *a) {
     r->set(e->number(e));
     return;
   }
-  node *v = e->value(e);
+  operand v = e->value(e);
   // exactly what a new number would be: the caller's copy could not differ
   if ((v->flags & (F_NUMBER | F_STRING | F_CLASS)) == (F_NUMBER | F_NUMVAL)) {
     r->set(v->number);
-    if (v->flags & F_TEMPORARY) release_temp(v);
     return;
   }
-  r->set(returned_value(v));
+  r->set(returned_value(std::move(v)));
 }
 
 [[gnu::always_inline]] static inline int run_return(const code *c, call_result *r) {
@@ -188,7 +187,7 @@ static node *compiled_holder(const code *a) {
   set_position(c->tree);
   if (call_depth == 0) fatal_error("return outside a function");
   if (c->a == nullptr) {
-    r->set(returned_value(null_string_node));
+    r->set(returned_value(operand()));
   } else {
     set_return(c->a, r);
   }
@@ -198,9 +197,10 @@ static node *compiled_holder(const code *a) {
 int return_run(const code *c) { return run_return(c, current_result); }
 
 // Run a function's body (its record, null for an empty body) in frame f of
-// n slots, bound already.  The result is a temporary, or with number_out not
-// null and a plain number returned, null and the number in *number_out.
-[[gnu::always_inline]] static inline node *run_call(const code *body, frame_slot *f, size_t n,
+// n slots, bound already.  The result is a temporary, or null_string_node
+// when the body ends without return; with number_out not null and a plain
+// number returned, null (no value) and the number in *number_out.
+[[gnu::always_inline]] static inline handed run_call(const code *body, frame_slot *f, size_t n,
                                                     frame_arena::mark m, double *number_out) {
   // the caller's frame comes back, and this one goes, however the body is left
   struct frame_scope {
@@ -237,14 +237,14 @@ int return_run(const code *c) { return run_return(c, current_result); }
     current_result = saved;
   }
   if (flow == FLOW_NEXT || flow == FLOW_EXIT) throw rule_transfer{flow};
-  if (flow != FLOW_RETURN) return null_string_node;
+  if (flow != FLOW_RETURN) return handed{null_string_node};
   if (result.kind == call_result::VALUE) return result.take();
   if (number_out == nullptr) return temp_number(result.number);
   *number_out = result.number;
-  return nullptr;
+  return handed{nullptr};
 }
 
-node *func_call(node *name_node, node *args) {
+operand func_call(node *name_node, node *args) {
   check_stack_depth();
   const char *name = name_node->string;
   node *def = find_symbol(name);
@@ -256,7 +256,7 @@ node *func_call(node *name_node, node *args) {
   return run_call(function_body(def), f, n, m, nullptr);
 }
 
-[[gnu::always_inline]] static inline node *call_compiled(const code *c, double *number_out) {
+[[gnu::always_inline]] static inline handed call_compiled(const code *c, double *number_out) {
   check_stack_depth();
   set_position(c->tree);
   node *def = c->an;
@@ -268,13 +268,11 @@ node *func_call(node *name_node, node *args) {
   return run_call(body, f, n, m, number_out);
 }
 
-node *call_value(const code *c) { return call_compiled(c, nullptr); }
+handed call_value(const code *c) { return call_compiled(c, nullptr); }
 
 double call_number(const code *c) {
   double x = 0;
-  node *v = call_compiled(c, &x);
-  if (v == nullptr) return x;
-  x = number_of(v);
-  release_temp(v);
-  return x;
+  handed h = call_compiled(c, &x);
+  if (h.n == nullptr) return x;
+  return number_of(operand(h).get());
 }

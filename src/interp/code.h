@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "value/node.h"
+#include "value/operand.h"
 
 /*
 ** Every tree node the compiler translates gets a code record with its
@@ -20,14 +21,14 @@
 ** evaluation order, conversions, positions and depth checks.
 */
 struct code;
-using value_entry = node *(*)(const code *);
+using value_entry = handed (*)(const code *);
 using number_entry = double (*)(const code *);
 using truth_entry = int (*)(const code *);
 using run_entry = int (*)(const code *);
 
 // 72 bytes: a large program has one or more of these per statement.
 struct code {
-  value_entry value;    // as tree_eval: a temporary or a value held elsewhere
+  value_entry value;    // as tree_eval
   number_entry number;  // the number of that value, released
   truth_entry truth;    // as truth_of
   run_entry run;        // as exec_flow: the statement's flow code

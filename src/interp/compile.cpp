@@ -40,34 +40,26 @@ static std::unordered_map<const node *, const code *> leaf_codes;
 
 // --- shared entries ---
 
-static node *tree_value(const code *c) { return tree_eval(c->tree); }
+static handed tree_value(const code *c) { return tree_eval(c->tree); }
 static int tree_truth(const code *c) { return truth_of(c->tree); }
 static int tree_run(const code *c) { return exec_flow(c->tree); }
 
-static double value_number(const code *c) {
-  node *v = c->value(c);
-  double x = number_of(v);
-  release_temp(v);
-  return x;
-}
+static double value_number(const code *c) { return number_of(operand(c->value(c)).get()); }
 
 static int value_truth(const code *c) {
-  node *v = c->value(c);
-  int r = rules.strnums ? truth_by_class(v) : (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
-  release_temp(v);
-  return r;
+  operand v = c->value(c);
+  return rules.strnums ? truth_by_class(v.get()) : (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
 }
 
 // an expression statement: the value is thrown away
 static int value_run(const code *c) {
   set_position(c->tree);
-  node *v = c->value(c);
-  if (v->flags & F_TEMPORARY) release_temp(v);
+  operand(c->value(c));
   return FLOW_NORMAL;
 }
 
 // a statement evaluated as an expression, as the tree evaluator reports it
-static node *statement_value(const code *c) {
+static handed statement_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   fatal_error("illegal type (%d) in tree_eval", c->tree->kind);
@@ -75,11 +67,11 @@ static node *statement_value(const code *c) {
 
 // --- leaves ---
 
-static node *constant_value(const code *c) { return c->sym; }
+static handed constant_value(const code *c) { return operand(c->sym); }
 static double constant_number(const code *c) { return c->sym->number; }
 static double constant_convert(const code *c) { return number_of(c->sym); }
 
-static node *variable_value(const code *c) { return c->sym->held_value; }
+static handed variable_value(const code *c) { return operand(c->sym->held_value); }
 static double variable_number(const code *c) { return number_of(c->sym->held_value); }
 
 static inline node *frame_holder(size_t slot) {
@@ -87,7 +79,7 @@ static inline node *frame_holder(size_t slot) {
   return &frame_slots[slot].storage;
 }
 static node *param_slot_holder(const code *c) { return frame_holder(c->slot); }
-static node *param_value(const code *c) { return param_slot_holder(c)->held_value; }
+static handed param_value(const code *c) { return operand(param_slot_holder(c)->held_value); }
 static double param_number(const code *c) { return number_of(param_slot_holder(c)->held_value); }
 
 // --- arithmetic ---
@@ -103,10 +95,10 @@ static double arith(const code *c) {
     double x = a->number(a);
     return arithmetic(c->op, x, b->number(b));
   }
-  kept_operand l(a->value(a), c->hold);
-  node *r = b->value(b);
-  double x = number_of(l.value), y = number_of(r);
-  release_temp(r);
+  operand l = a->value(a);
+  if (c->hold) l.hold();
+  operand r = b->value(b);
+  double x = number_of(l.get()), y = number_of(r.get());
   return arithmetic(c->op, x, y);
 }
 
@@ -114,7 +106,7 @@ static double arith_number(const code *c) {
   set_position(c->tree);
   return arith(c);
 }
-static node *arith_value(const code *c) { return temp_number(arith_number(c)); }
+static handed arith_value(const code *c) { return temp_number(arith_number(c)); }
 
 // operand shapes read without an entry call: a constant, variable or
 // parameter operand is no record but its number, holder or slot
@@ -151,7 +143,7 @@ static double early_number(const code *c) {
   return apply<OP>(x, right_number<R>(c));
 }
 template <int OP, int L, int R>
-static node *early_value(const code *c) { return temp_number(early_number<OP, L, R>(c)); }
+static handed early_value(const code *c) { return temp_number(early_number<OP, L, R>(c)); }
 
 [[gnu::always_inline]] static inline node **store_slot(const code *c);
 
@@ -162,13 +154,13 @@ static inline node **arith_store(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   double x = left_number<L>(c);
-  node *v = dupnode(temp_number(apply<OP>(x, right_number<R>(c))));
+  node *v = operand(temp_number(apply<OP>(x, right_number<R>(c)))).keep();
   node **slot = store_slot(c);
   replace_value(slot, v);
   return slot;
 }
 template <int OP, int L, int R>
-static node *arith_store_value(const code *c) { return *arith_store<OP, L, R>(c); }
+static handed arith_store_value(const code *c) { return operand(*arith_store<OP, L, R>(c)); }
 template <int OP, int L, int R>
 static int arith_store_run(const code *c) {
   set_position(c->tree);
@@ -217,7 +209,7 @@ static double negate_number(const code *c) {
   set_position(c->tree);
   return -c->a->number(c->a);
 }
-static node *negate_value(const code *c) { return temp_number(negate_number(c)); }
+static handed negate_value(const code *c) { return temp_number(negate_number(c)); }
 
 // --- comparisons and logic ---
 
@@ -252,16 +244,13 @@ template <int OP>
 static int compare_truth(const code *c) {
   set_position(c->tree);
   const code *a = c->a, *b = c->b;
-  kept_operand l(a->value(a), c->hold);
-  node *r = b->value(b);
-  int holds;
+  operand l = a->value(a);
+  if (c->hold) l.hold();
+  operand r = b->value(b);
   // two numbers, not one value: compare_values would subtract
-  if (!rules.strnums && (l.value->flags & r->flags & F_NUMBER) && !same_value(l.value, r))
-    holds = difference_holds<OP>(l.value->number - r->number);
-  else
-    holds = comparison_holds(OP, compare_values(l.value, r));
-  release_temp(r);
-  return holds;
+  if (!rules.strnums && (l->flags & r->flags & F_NUMBER) && !same_value(l.get(), r.get()))
+    return difference_holds<OP>(l->number - r->number);
+  return comparison_holds(OP, compare_values(l.get(), r.get()));
 }
 
 // two operands that are plain numbers (made here, or numeric constants): no
@@ -288,12 +277,9 @@ static truth_entry compare_entry(int op) {
 
 // a variable or parameter against a numeric constant: no conversion when the
 // value is a number already
-template <int OP, int S>
-static int compare_number_truth(const code *c) {
-  set_position(c->tree);
-  const code *a = c->a;
-  node *l = S == GLOBAL ? a->sym->held_value : S == PARAM ? param_slot_holder(a)->held_value : a->value(a);
-  int d;
+// (l is the value of the variable, the parameter or the left operand's record)
+template <int OP>
+[[gnu::always_inline]] static inline int compare_with_number(const code *c, node *l) {
   // (where strings from input and string constants compare by class, only a
   // number or the uninitialized value is known to compare as a number)
   bool by_class = rules.strnums;
@@ -303,13 +289,23 @@ static int compare_number_truth(const code *c) {
   if (numeric && (std::isfinite(c->kb) || !same_value(l, c->sym))) {
     return numbers_hold<OP>(l->number, c->kb, by_class);
   }
-  d = compare_values(l, c->sym);
+  int d = compare_values(l, c->sym);
   if constexpr (OP == N_cmp_eq) return d == 0;
   else if constexpr (OP == N_cmp_ne) return d != 0;
   else if constexpr (OP == N_cmp_lt) return d < 0;
   else if constexpr (OP == N_cmp_gt) return d > 0;
   else if constexpr (OP == N_cmp_le) return d <= 0;
   else return d >= 0;
+}
+
+template <int OP, int S>
+static int compare_number_truth(const code *c) {
+  set_position(c->tree);
+  const code *a = c->a;
+  if constexpr (S == GLOBAL) return compare_with_number<OP>(c, a->sym->held_value);
+  else if constexpr (S == PARAM) return compare_with_number<OP>(c, param_slot_holder(a)->held_value);
+  operand l = a->value(a);
+  return compare_with_number<OP>(c, l.get());
 }
 
 template <int G>
@@ -324,7 +320,7 @@ static truth_entry compare_number_entry(int op) {
   }
 }
 
-static node *truth_value(const code *c) {
+static handed truth_value(const code *c) {
   set_position(c->tree);
   return temp_number(c->truth(c));
 }
@@ -346,7 +342,7 @@ static int not_truth(const code *c) {
   return !c->a->truth(c->a);
 }
 
-node *conditional_value(const code *c) {
+handed conditional_value(const code *c) {
   set_position(c->tree);
   const code *arm = c->a->truth(c->a) ? c->b : c->items[0];
   return arm->value(arm);
@@ -359,12 +355,13 @@ static double conditional_number(const code *c) {
 
 // --- concatenation ---
 
-static node *concat_pair_value(const code *c) {
+static handed concat_pair_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  kept_operand l(string_of(c->a->value(c->a)), c->hold);
-  node *r = c->b->value(c->b);
-  return l.claimed != nullptr ? concatenate(l.value, r) : concatenate(l.hand_on(), r);
+  operand l = c->a->value(c->a);
+  string_of(l.get());
+  if (c->hold) l.hold();
+  return concatenate(std::move(l), c->b->value(c->b));
 }
 
 constexpr size_t CHAIN_MAX = 16;
@@ -379,23 +376,32 @@ static_assert(CHAIN_MAX < 32, "a chain marks its terms in one word");
 // field, NF: hold is set), which replaces NF and the fields: a held value's
 // text is then kept by a share of it.  (A later term cannot leave by a next
 // or exit: it calls nothing.)
-static node *concat_chain_value(const code *c) {
+static handed concat_chain_value(const code *c) {
   check_stack_depth();
   set_position(c->an);
   const code *t0 = c->items[0], *t1 = c->items[1];
-  node *first = string_of(t0->value(t0));
-  node *second = t1->value(t1);
+  // the terms' values, each released once its text is joined (the scope
+  // releases those taken however else it is left)
+  struct terms {
+    node *v[CHAIN_MAX + 1];
+    uint32_t taken = 0;
+    node *add(handed x) { return v[taken++] = x.n; }
+    ~terms() {
+      for (uint32_t i = 0; i < taken; i++) operand gone(v[i]);
+    }
+  } term;
+  string_of(term.add(t0->value(t0)));
+  term.add(t1->value(t1));
   // evaluating the second may have given the first a new number (NF, say)
-  string_of(first);
-  string_of(second);
-  node *term[CHAIN_MAX + 1];
+  string_of(term.v[0]);
+  string_of(term.v[1]);
   const char *text[CHAIN_MAX + 1];
   size_t length[CHAIN_MAX + 1];
   bool hold = c->hold;
   uint32_t shared = 0;  // the terms whose text is kept by a share, one bit each
   uint32_t n = c->n_items;
-  auto take = [&](uint32_t i, node *v) {
-    term[i] = v;
+  auto take = [&](uint32_t i) {
+    node *v = term.v[i];
     text[i] = v->string;
     length[i] = v->string_length;
     if (hold && !(v->flags & F_TEMPORARY) && has_own_text(v)) {
@@ -403,12 +409,13 @@ static node *concat_chain_value(const code *c) {
       shared |= uint32_t(1) << i;
     }
   };
-  take(0, first);
-  take(1, second);
+  take(0);
+  take(1);
   size_t used = length[0] + length[1];
   for (uint32_t i = 2; i < n; i++) {
     const code *t = c->items[i];
-    take(i, string_of(t->value(t)));
+    string_of(term.add(t->value(t)));
+    take(i);
     used += length[i];
   }
   char *buf = text_alloc(used + 1, "tree_eval");
@@ -416,44 +423,44 @@ static node *concat_chain_value(const code *c) {
   for (uint32_t i = 0; i < n; i++) {
     memcpy(at, text[i], length[i]);
     at += length[i];
-    if (term[i]->flags & F_TEMPORARY)
-      release_temp(term[i]);
-    else if (shared & (uint32_t(1) << i))
-      text_drop(const_cast<char *>(text[i]));
+    if (shared & (uint32_t(1) << i)) text_drop(const_cast<char *>(text[i]));
+    operand gone(term.v[i]);
   }
+  term.taken = 0;
   *at = '\0';
   node *result = newnode(N_value);
   result->string = buf;
   result->string_length = used;
   result->number = 0;
   result->flags = F_TEMPORARY | F_STRING;
-  return result;
+  return operand(result);
 }
 
 // --- fields ---
 
-static node *field_value(const code *c) {
+static handed field_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   size_t n = c->slot;
-  if (n == 0 && record_text_current) return field_table[0];
-  return *field_slot(n, false);
+  if (n == 0 && record_text_current) return operand(field_table[0]);
+  return operand(*field_slot(n, false));
 }
 
 // NF, whose value is known once the record is split
-static node *nf_value(const code *) {
+static node *nf_holder_value() {
   if (number_of(NF_var->held_value) == -1) field_slot(FIELD_LIMIT_ALL, false);
   return NF_var->held_value;
 }
-static double nf_number(const code *c) { return number_of(nf_value(c)); }
+static handed nf_value(const code *) { return operand(nf_holder_value()); }
+static double nf_number(const code *) { return number_of(nf_holder_value()); }
 
 // $e for an expression e (c->a)
-static node *field_at_value(const code *c) {
+static handed field_at_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   size_t n = static_cast<size_t>(field_index(c->a->number(c->a)));
-  if (n == 0 && record_text_current) return field_table[0];
-  return *field_slot(n, false);
+  if (n == 0 && record_text_current) return operand(field_table[0]);
+  return operand(*field_slot(n, false));
 }
 
 // --- array elements ---
@@ -465,17 +472,17 @@ static node *array_holder(const code *c) { return c->param ? param_slot_holder(c
 // subscript list joined): the subscripts are evaluated, then the array resolved.
 static node **element_slot(const code *e) {
   if (e->a != nullptr) {
-    node *s = e->a->value(e->a);
-    return element_lookup(array_holder(e), s);
+    operand s = e->a->value(e->a);
+    return element_lookup(array_holder(e), s.get());
   }
-  node *s = concat_exp(e->tree->right);
-  return assoc_lookup(array_holder(e), s);
+  operand s = concat_exp(e->tree->right);
+  return assoc_lookup(array_holder(e), s.get());
 }
 
-static node *element_value(const code *c) {
+static handed element_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  return *element_slot(c);
+  return operand(*element_slot(c));
 }
 
 // k in a: with no table yet, the subscripts are not evaluated
@@ -485,26 +492,26 @@ static int member_truth(const code *c) {
   node *array = array_target(array_holder(c));
   if (array->array_table == nullptr) return 0;
   if (c->a == nullptr) return array_member(array, c->tree->right);
-  return element_member(array, c->a->value(c->a));
+  return element_member(array, operand(c->a->value(c->a)).get());
 }
 
 // a[k] = v: the right side first, then the subscripts
-static node *element_store_value(const code *c) {
+static handed element_store_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  owned_claim v(dupnode(c->b->value(c->b)));
+  operand v = c->b->value(c->b);
+  v.hold();
   node **slot = element_slot(c->a);
-  replace_value(slot, v.hand_on());
-  return *slot;
+  replace_value(slot, v.keep());
+  return operand(*slot);
 }
 
 // --- built-in calls ---
 
-// the length of v's string form, in characters in character mode; v is released
-static double string_length(node *v) {
-  size_t len = string_of(v)->string_length;
+// the length of v's string form, in characters in character mode
+static double string_length(operand v) {
+  size_t len = string_of(v.get())->string_length;
   if (char_mode) len = char_count(v->string, len);
-  release_temp(v);
   return static_cast<double>(len);
 }
 
@@ -517,28 +524,28 @@ static double length_number(const code *c) {
   if (arg->kind == N_array_variable) return static_cast<double>(array_length(arg));
   return string_length(c->a->value(c->a));
 }
-static node *length_value(const code *c) { return temp_number(length_number(c)); }
+static handed length_value(const code *c) { return temp_number(length_number(c)); }
 
 // length and length(): the record's
 static double record_length_number(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  return string_length(record_text_current ? field_table[0] : *field_slot(0, false));
+  return string_length(operand(record_text_current ? field_table[0] : *field_slot(0, false)));
 }
-static node *record_length_value(const code *c) { return temp_number(record_length_number(c)); }
+static handed record_length_value(const code *c) { return temp_number(record_length_number(c)); }
 
 // index(s, t): c->a s, c->b t; hold: s is copied before t is evaluated
 static double index_number(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  held_arg s(c->a->value(c->a));
+  operand s = c->a->value(c->a);
   if (c->hold) s.secure();
-  held_arg t(c->b->value(c->b));
-  string_of(s.v);
-  string_of(t.v);
-  return static_cast<double>(index_position(s.v, t.v));
+  operand t = c->b->value(c->b);
+  string_of(s.get());
+  string_of(t.get());
+  return static_cast<double>(index_position(s.get(), t.get()));
 }
-static node *index_value(const code *c) { return temp_number(index_number(c)); }
+static handed index_value(const code *c) { return temp_number(index_number(c)); }
 
 // what a compiled substr knows of its arguments (kept in its facts)
 enum : size_t {
@@ -553,12 +560,12 @@ enum : size_t {
 // evaluated in order, each copied before a later one that could change it;
 // then the string form of s is taken, then the numbers (where a number taken
 // early cannot be told apart, through the number entries).
-static node *substr_value(const code *c) {
+static handed substr_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   size_t f = c->facts;
   const code *sc = c->a, *mc = c->b, *nc = c->n_items != 0 ? c->items[0] : nullptr;
-  held_arg s(sc->value(sc));
+  operand s = sc->value(sc);
   if (f & SUBSTR_HOLD_S2) s.secure();
   double mx, nx = 0;
   if (f & SUBSTR_EARLY_M) {
@@ -567,18 +574,18 @@ static node *substr_value(const code *c) {
       if (f & SUBSTR_HOLD_S3) s.secure();
       nx = nc->number(nc);
     }
-    string_of(s.v);
+    string_of(s.get());
   } else {
-    held_arg m(mc->value(mc));
+    operand m = mc->value(mc);
     if (nc != nullptr) {
       if (f & SUBSTR_HOLD_S3) s.secure();
       if (f & SUBSTR_HOLD_M3) m.secure();
       nx = nc->number(nc);
     }
-    string_of(s.v);
-    mx = number_of(m.v);
+    string_of(s.get());
+    mx = number_of(m.get());
   }
-  return substring(s.v, mx, nx, nc != nullptr, (f & SUBSTR_ASCII) != 0);
+  return substring(s.get(), mx, nx, nc != nullptr, (f & SUBSTR_ASCII) != 0);
 }
 
 // --- stores into a variable or parameter ---
@@ -604,23 +611,23 @@ template <bool ELEMENT>
 
 [[gnu::always_inline]] static inline node **store_slot(const code *c) { return target_slot<false>(c); }
 
-static node *store_value(const code *c) {
+static handed store_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  node *v = dupnode(c->b->value(c->b));
+  node *v = operand(c->b->value(c->b)).keep();
   node **slot = target_slot<false>(c);
   replace_value(slot, v);
-  return *slot;
+  return operand(*slot);
 }
 
 // var = constant (c->an)
-static node *store_constant_value(const code *c) {
+static handed store_constant_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   node *v = dupnode(c->an);
   node **slot = target_slot<false>(c);
   replace_value(slot, v);
-  return *slot;
+  return operand(*slot);
 }
 
 // `s = s x ...` and `a[k] = a[k] x ...` (see append_shape): items the terms
@@ -628,33 +635,33 @@ static node *store_constant_value(const code *c) {
 // (with param set) the variable or parameter.  The terms are appended to the target's own
 // value when it may grow, else the tree's plain store runs.
 template <bool ELEMENT>
-static node *append_store_value(const code *c) {
+static handed append_store_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   node **slot;
   if constexpr (ELEMENT) {
     node *owner = c->tree->left->left;
-    if (owner->kind != N_param && owner->kind != N_array_variable) return plain_store(c->tree);
+    if (owner->kind != N_param && owner->kind != N_array_variable) return operand(plain_store(c->tree));
     slot = element_slot(c->a);
   } else {
     node *holder = c->param ? frame_holder(c->bslot) : c->bn;
-    if (holder->kind != N_variable) return plain_store(c->tree);
+    if (holder->kind != N_variable) return operand(plain_store(c->tree));
     slot = &holder->held_value;
   }
   node *v = *slot;
-  if (!ready_to_grow(v)) return plain_store(c->tree);
+  if (!ready_to_grow(v)) return operand(plain_store(c->tree));
   for (uint32_t i = 0; i < c->n_items; i++) {
     const code *term = c->items[i];
     append_text(v, term->value(term));
   }
   end_append(v);
-  return v;
+  return operand(v);
 }
 
 // (inlined: its callers are the hot path of every counting loop).  OP is the
 // operator kind when the caller fixes it, else 0 (then c->op).
 template <bool ELEMENT, int OP = 0>
-[[gnu::always_inline]] static inline node *update(const code *c, bool want_old) {
+[[gnu::always_inline]] static inline operand update(const code *c, bool want_old) {
   const int op = OP != 0 ? OP : c->op;
   node **slot = target_slot<ELEMENT>(c);
   node *v = *slot;
@@ -679,7 +686,7 @@ template <bool ELEMENT, int OP = 0>
         store_number(slot, x);
     }
     if (want_old && (op == N_post_inc || op == N_post_dec)) return temp_number(old);
-    return *slot;
+    return operand(*slot);
   }
   double old = number_of(*slot), x;
   switch (op) {
@@ -691,11 +698,11 @@ template <bool ELEMENT, int OP = 0>
   }
   store_number(slot, x);
   if (want_old && (op == N_post_inc || op == N_post_dec)) return temp_number(old);
-  return *slot;
+  return operand(*slot);
 }
 
 template <bool ELEMENT>
-[[gnu::always_inline]] static inline node *update_value(const code *c) {
+[[gnu::always_inline]] static inline handed update_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   return update<ELEMENT>(c, true);

@@ -23,8 +23,8 @@
 /*
 ** Values that belong to somebody else (a variable's value, a field) are handed
 ** out without a copy.  When such a value must survive the evaluation of a
-** later operand that might replace it (x (x = 1), $0 (getline)), it is held
-** first (claim, or secure_value for the built-ins) and dropped afterwards.
+** later operand that might replace it (x (x = 1), $0 (getline)), its operand
+** holds it first (hold, or secure for the built-ins).
 ** reads_only is the one rule that says which later operands need no hold; the
 ** evaluator, the compiler and the built-ins all ask it.
 */
@@ -130,25 +130,23 @@ bool comparison_holds(int kind, int c) {
 
 // the result of a comparison node, without making a value for it
 static bool compare_node(node *t) {
-  kept_operand l(operand_value(t->left), !reads_only(t->right));
-  node *r = operand_value(t->right);
-  int c = compare_values(l.value, r);
-  release_temp(r);
-  return comparison_holds(t->kind, c);
+  operand l = operand_value(t->left);
+  if (!reads_only(t->right)) l.hold();
+  operand r = operand_value(t->right);
+  return comparison_holds(t->kind, compare_values(l.get(), r.get()));
 }
 
-node *concatenate(node *l, node *r) {
-  string_of(l);
-  string_of(r);
+operand concatenate(operand l, operand r) {
+  string_of(l.get());
+  string_of(r.get());
   size_t n = l->string_length + r->string_length;
-  if ((l->flags & F_TEMPORARY) && l != r && (l->flags & F_STRING) && !text_shared(l->string)) {
+  if (l.owned() && l.get() != r.get() && (l->flags & F_STRING) && !text_shared(l->string)) {
     // a temporary of our own grows in place: long chains stay linear
     l->string = text_resize(l->string, n + 1, "tree_eval");
     memcpy(l->string + l->string_length, r->string, r->string_length);
     l->string[n] = '\0';
     l->string_length = n;
     l->flags = F_TEMPORARY | F_STRING;
-    release_temp(r);
     return l;
   }
   node *c = newnode(N_value);
@@ -159,41 +157,34 @@ node *concatenate(node *l, node *r) {
   c->string_length = n;
   c->number = 0;
   c->flags = F_TEMPORARY | F_STRING;
-  release_temp(l);
-  release_temp(r);
-  return c;
+  return operand(c);
 }
 
-static node *binary(node *t) {
-  node *first = operand_value(t->left);
+static operand binary(node *t) {
+  operand l = operand_value(t->left);
   // the string form is cached in the left value itself, held or not
-  if (t->kind == N_concatenate) string_of(first);
-  kept_operand l(first, !reads_only(t->right));
-  node *r = operand_value(t->right);
-  if (t->kind == N_concatenate) {
-    // a claim is no temporary: joining it makes a new node and the claim goes after
-    return l.claimed != nullptr ? concatenate(l.value, r) : concatenate(l.hand_on(), r);
-  }
-  if (t->kind >= N_cmp_eq && t->kind <= N_cmp_ge) {
-    int c = compare_values(l.value, r);
-    release_temp(r);
-    return temp_number(comparison_holds(t->kind, c));
-  }
-  double a = number_of(l.value), b = number_of(r);
-  release_temp(r);
+  if (t->kind == N_concatenate) string_of(l.get());
+  if (!reads_only(t->right)) l.hold();
+  operand r = operand_value(t->right);
+  if (t->kind == N_concatenate) return concatenate(std::move(l), std::move(r));
+  if (t->kind >= N_cmp_eq && t->kind <= N_cmp_ge)
+    return temp_number(comparison_holds(t->kind, compare_values(l.get(), r.get())));
+  double a = number_of(l.get()), b = number_of(r.get());
   return temp_number(arithmetic(t->kind, a, b));
 }
 
 static bool regex_matches(node *t) {
   node *re = t->right;
-  kept_operand l(string_of(operand_value(t->left)), !reads_only(re));
-  node *s = l.value;
+  operand l = operand_value(t->left);
+  string_of(l.get());
+  if (!reads_only(re)) l.hold();
+  node *s = l.get();
   bool found;
   if (re->kind == N_regex_const) {
     found = rx_test(constant_pattern(re), s->string, s->string_length);
   } else {
     regex_lease lease;
-    lease_pattern(operand_value(re), lease);
+    lease_pattern(operand_value(re).get(), lease);
     found = rx_test(lease.pattern, s->string, s->string_length);
     return_pattern(lease);
   }
@@ -237,10 +228,8 @@ int truth_of(node *t) {
       return !truth_of(t->left);
     default: break;
   }
-  node *v = operand_value(t);
-  int r = rules.strnums ? truth_by_class(v) : (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
-  release_temp(v);
-  return r;
+  operand v = operand_value(t);
+  return rules.strnums ? truth_by_class(v.get()) : (v->flags & F_STRING) ? v->string_length != 0 : v->number != 0;
 }
 
 bool names_target(const node *t, const node *target) {
@@ -292,8 +281,8 @@ static bool leaves_target_alone(const node *t, const node *target, int depth) {
   }
 }
 
-void append_text(node *v, node *piece) {
-  string_of(piece);
+void append_text(node *v, operand piece) {
+  string_of(piece.get());
   size_t n = v->string_length + piece->string_length;
   if (text_room(v->string) < n + 1) {
     size_t want = n + 1 < 2 * v->string_length ? 2 * v->string_length : n + 1;
@@ -304,7 +293,6 @@ void append_text(node *v, node *piece) {
   memcpy(v->string + v->string_length, piece->string, piece->string_length);
   v->string[n] = '\0';
   v->string_length = n;
-  release_temp(piece);
 }
 
 static void append_terms(node *v, node *chain, const node *first) {
@@ -395,7 +383,7 @@ static node *append_in_place(node *t) {
     node *owner = target->left;
     if (owner->kind != N_param && owner->kind != N_array_variable) return nullptr;
     set_position(t);
-    slot = assoc_lookup(owner, concat_exp(target->right));
+    slot = assoc_lookup(owner, operand(concat_exp(target->right)).get());
   } else {
     node *holder = target->kind == N_param ? param_holder(target) : target;
     if (holder->kind != N_variable) return nullptr;
@@ -412,11 +400,12 @@ static node *append_in_place(node *t) {
 node *plain_store(node *t) {
   // the value is held before the target is resolved: resolving may evaluate
   // subscripts that change the variable the value came from
-  owned_claim v(dupnode(operand_value(t->right)));
+  operand v = operand_value(t->right);
+  v.hold();
   long target_field;
   node **slot = get_lvalue(t->left, true, &target_field);
   if (slot == nullptr) BAIL_OUT();
-  replace_value(slot, v.hand_on());
+  replace_value(slot, v.keep());
   if (target_field == 0) resplit_record();
   return *slot;
 }
@@ -426,21 +415,22 @@ static node *assign(node *t) {
   return plain_store(t);
 }
 
-static node *update(node *t, bool want_old = true) {
+static operand update(node *t, bool want_old = true) {
   node *target = t->left;
   bool increment = t->kind >= N_pre_inc && t->kind <= N_post_dec;
   // a right operand that can store or release may also delete the element
   // or move the field table: the slot is looked up again after it
   bool again = !increment && !reads_only(t->right);
   node *array = nullptr;
-  owned_claim sub(nullptr);  // the subscript, ours until the store is done
+  operand sub;  // the subscript, ours until the store is done
   node **slot;
   long target_field = -1;
   uint64_t deletions = array_deletions;
   if (again && target->kind == N_element_ref) {
     array = target->left;
-    sub.n = dupnode(concat_exp(target->right));
-    slot = assoc_lookup(array, sub.n);
+    sub = concat_exp(target->right);
+    sub.hold();
+    slot = assoc_lookup(array, sub.get());
   } else {
     slot = get_lvalue(target, true, &target_field);
     if (slot == nullptr) BAIL_OUT();
@@ -452,11 +442,9 @@ static node *update(node *t, bool want_old = true) {
     case N_pre_dec:
     case N_post_dec: x = old - 1; break;
     default: {
-      node *r = operand_value(t->right);
-      double b = number_of(r);
-      release_temp(r);
+      double b = number_of(operand_value(t->right).get());
       x = arithmetic(t->kind, old, b);
-      if (sub.n != nullptr && deletions != array_deletions) slot = assoc_lookup(array, sub.n);
+      if (array != nullptr && deletions != array_deletions) slot = assoc_lookup(array, sub.get());
       // even reading a higher field can grow (and so move) the field table
       if (target_field >= 0) slot = field_slot(static_cast<size_t>(target_field), true);
       break;
@@ -466,7 +454,7 @@ static node *update(node *t, bool want_old = true) {
   if (target_field == 0) resplit_record();
   node *result = *slot;
   if (want_old && (t->kind == N_post_inc || t->kind == N_post_dec)) return temp_number(old);
-  return result;
+  return operand(result);
 }
 
 void eval_for_effect(node *t) {
@@ -476,29 +464,28 @@ void eval_for_effect(node *t) {
     update(t, false);  // the old value would only be thrown away
     return;
   }
-  node *v = tree_eval(t);
-  if (v->flags & F_TEMPORARY) release_temp(v);
+  operand(tree_eval(t));
 }
 
-static node *read_field(node *t) {
+static operand read_field(node *t) {
   node *index = t->left;
   size_t n;
   if (index->kind == N_value && (index->flags & F_NUMBER) && index->number >= 0 && index->number < 1e15)
     n = static_cast<size_t>(index->number);
   else
     n = static_cast<size_t>(field_number(index));
-  if (n == 0 && record_text_current) return field_table[0];
-  return *field_slot(n, false);
+  if (n == 0 && record_text_current) return operand(field_table[0]);
+  return operand(*field_slot(n, false));
 }
 
-node *tree_eval(node *t) {
+handed tree_eval(node *t) {
   switch (t->kind) {
     case N_variable:
     case N_array_variable:
       if (t == NF_var && number_of(t->held_value) == -1) field_slot(FIELD_LIMIT_ALL, false);
-      return t->held_value;
-    case N_param: return param_holder(t)->held_value;
-    case N_value: return t;
+      return operand(t->held_value);
+    case N_param: return operand(param_holder(t)->held_value);
+    case N_value: return operand(t);
     case N_function_def:
       fatal_error("function `%s' called with space between name and (,\n%s", t->var_name,
                   "or used in other expression context");
@@ -509,7 +496,7 @@ node *tree_eval(node *t) {
   set_position(t);
   switch (t->kind) {
     case N_field_ref: return read_field(t);
-    case N_element_ref: return *assoc_lookup(t->left, concat_exp(t->right));
+    case N_element_ref: return operand(*assoc_lookup(t->left, operand(concat_exp(t->right)).get()));
     case N_concatenate:
     case N_multiply:
     case N_divide:
@@ -523,7 +510,7 @@ node *tree_eval(node *t) {
     case N_cmp_gt:
     case N_cmp_le:
     case N_cmp_ge: return binary(t);
-    case N_store: return assign(t);
+    case N_store: return operand(assign(t));
     case N_pre_inc:
     case N_pre_dec:
     case N_post_inc:
@@ -537,12 +524,7 @@ node *tree_eval(node *t) {
     case N_logical_and:
     case N_logical_or:
     case N_logical_not: return temp_number(truth_of(t));
-    case N_negate: {
-      node *v = operand_value(t->left);
-      double x = number_of(v);
-      release_temp(v);
-      return temp_number(-x);
-    }
+    case N_negate: return temp_number(-number_of(operand_value(t->left).get()));
     case N_conditional: {
       node *arm = truth_of(t->left) ? t->right->left : t->right->right;
       return operand_value(arm);
@@ -555,7 +537,7 @@ node *tree_eval(node *t) {
         array_clear(t->left);
       else
         array_delete(t->left, t->right);
-      return null_string_node;
+      return operand();
     case N_builtin_call: return temp_node(t->routine(t->args));
     case N_user_call: return func_call(t->right, t->left);
     case N_getline: return temp_number(getline_op(t));

@@ -89,7 +89,7 @@ static int run_for_in(node *t) {
   loop_depth++;
   scan_guard guard{assoc_scan(h->incr)};
   while (guard.scan != nullptr) {
-    replace_value(slot, dupnode(current_subscript(guard.scan)));
+    replace_value(slot, operand(current_subscript(guard.scan)).keep());
     if (target_field == 0) resplit_record();
     int f = exec_flow(t->left);
     if (f != FLOW_NORMAL && f != FLOW_CONTINUE) {
@@ -105,12 +105,10 @@ static int run_for_in(node *t) {
 static void run_exit(node *t) {
   exit_pending = true;
   if (t->left == nullptr && rules.bare_exit_keeps_status) return;
-  node *v = operand_value(t->left);
-  double x = number_of(v);
+  double x = number_of(operand_value(t->left).get());
   int64_t n = 0;
   if (std::isfinite(x) && std::fabs(x) < 9.2e18) n = static_cast<int64_t>(x);
   exit_status = static_cast<int16_t>(static_cast<uint16_t>(n & 0xffff));
-  release_temp(v);
 }
 
 // True when v is what a parameter or local of the running call holds.
@@ -122,17 +120,17 @@ static bool held_by_frame(const node *v) {
 
 // A private temporary copy of v for the caller of the function: a value that
 // some variable holds must not travel flagged temporary.
-node *returned_value(node *v) {
-  if (v->flags & F_TEMPORARY) {
-    v->flags |= F_OWNED;
-    return v;
+operand returned_value(operand r) {
+  if (r.owned()) {
+    r->flags |= F_OWNED;
+    return r;
   }
+  node *v = r.get();
   if (!(v->flags & F_STRING)) return temp_number(v->number);
   if (has_own_text(v) && !text_shared(v->string) && held_by_frame(v)) {
     // a local's text nobody else has: the frame goes, so the text moves to the caller
-    v = dupnode(v);
-    v->flags |= F_TEMPORARY;
-    return v;
+    r.hold();
+    return r;
   }
   return private_copy(v);
 }
@@ -153,7 +151,7 @@ int exec_flow(node *t) {
       case N_array_variable:
       case N_param:
       case N_function_def:
-        release_temp(operand_value(t));
+        operand_value(t);
         return FLOW_NORMAL;
       default:
         set_position(t);

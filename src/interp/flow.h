@@ -9,6 +9,7 @@
 
 #include "main/globals.h"
 #include "value/node.h"
+#include "value/operand.h"
 
 // what a statement's execution ends with
 enum flow_code : int {
@@ -39,11 +40,11 @@ struct call_result {
   };
   // what was handed over and not taken goes (by the call's frame scope)
   void drop() {
-    if (kind == VALUE) release_temp(returned);
+    if (kind == VALUE) operand gone(returned);
   }
-  // (one return ends a call: each is set once)
-  void set(node *temporary) {
-    returned = temporary;
+  // (one return ends a call: each is set once; v is a temporary)
+  void set(operand v) {
+    returned = v.release();
     kind = VALUE;
   }
   void set(double x) {
@@ -51,9 +52,9 @@ struct call_result {
     kind = NUMBER;
   }
   // the value, now the caller's
-  node *take() {
+  operand take() {
     kind = NONE;
-    return returned;
+    return operand(returned);
   }
 };
 // The record a return statement run from exec_flow or a statement entry
@@ -129,40 +130,12 @@ long field_index(double x);
 
 // Pieces of the tree evaluator that the compiled form shares.
 
-// An earlier operand's value, kept while later operands are evaluated.  With
-// hold (the later ones may change it: see reads_only) a claim keeps it alive;
-// a temporary of our own or the permanent empty value needs none.  Leaving
-// the scope, by return or by the exception of a next or exit, drops the claim,
-// or releases the value when it is a temporary.
-struct kept_operand {
-  node *value;    // the value to read
-  node *claimed;  // the claim taken (then value), or null
-  kept_operand(node *v, bool hold)
-      : value(v),
-        claimed(hold && !(v->flags & F_TEMPORARY) && v != null_string_node ? dupnode(v) : nullptr) {
-    if (claimed != nullptr) value = claimed;
-  }
-  kept_operand(const kept_operand &) = delete;
-  kept_operand &operator=(const kept_operand &) = delete;
-  ~kept_operand() {
-    if (claimed != nullptr)
-      drop_ref(claimed);
-    else
-      release_temp(value);
-  }
-  // the value, now the caller's to release (only without a claim)
-  node *hand_on() {
-    node *v = value;
-    value = null_string_node;
-    return v;
-  }
-};
 // The result of an arithmetic operator kind (or its compound store) on a and b.
 double arithmetic(int kind, double a, double b);
 // Whether a comparison kind holds for compare_values' answer c.
 bool comparison_holds(int kind, int c);
-// l and r joined, as a temporary; both are released (l may grow in place).
-node *concatenate(node *l, node *r);
+// l and r joined, as a temporary (l may grow in place when it is one).
+operand concatenate(operand l, operand r);
 // true when t names the variable or parameter target
 bool names_target(const node *t, const node *target);
 // Growing a store's target in place, for `s = s x ...` and `a[k] = a[k] x ...`.
@@ -176,26 +149,26 @@ const node *append_shape(const node *t);
 // True when v, the value in the target's slot, is the slot's alone and may
 // grow: its string form is then current.
 bool ready_to_grow(node *v);
-// piece's string form appended to v's string (amortized growth); piece is released.
-void append_text(node *v, node *piece);
+// piece's string form appended to v's string (amortized growth).
+void append_text(node *v, operand piece);
 // v, grown, is a plain string from now on.
 inline void end_append(node *v) { v->flags = (v->flags & ~(F_NUMBER | F_CLASS)) | F_STRING; }
 // The store t (an N_store) without the in-place append: the right side's value
 // held, the target resolved, the value stored; returns the target's value.
 node *plain_store(node *t);
 // A private temporary copy of v for a function's caller.
-node *returned_value(node *v);
+operand returned_value(operand v);
 // The entries of a compiled call c of a user function: c->an the
 // definition (its parameter count in its header), c->items the compiled arguments
 // that bind parameters, c->b the compiled body (or null), c->hold set when
 // the call has more arguments than parameters.
 struct code;
-node *call_value(const code *c);
+handed call_value(const code *c);
 double call_number(const code *c);
 // The entry of a compiled return statement (c->a the expression or null).
 int return_run(const code *c);
 // The value entry of a compiled conditional expression.
-node *conditional_value(const code *c);
+handed conditional_value(const code *c);
 
 // Fix stack_floor for the running thread.
 void init_stack_guard();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "value/node.h"
+#include "value/operand.h"
 
 // Run a statement tree or rule list (null does nothing).  Returns 1 normally,
 // 0 when a rule list it ran was ended by exit.
@@ -14,17 +15,16 @@ int exec_stmt(node *tree);
 // Run main_rules once for the current record.  Returns 0 when exit ran.
 int run_main_rules();
 
-// The value of an expression node (not null).  A temporary (F_TEMPORARY) is
-// the caller's to release_temp or take with dupnode; any other result belongs
-// to a variable, field, element or the tree and stays valid only until the
+// The value of an expression node (not null): a temporary the operand owns,
+// or a value of a variable, field, element or the tree, valid only until the
 // next store or record change.  Operands are evaluated left before right.
-node *tree_eval(node *tree);
+handed tree_eval(node *tree);
 
 // The value of an operand: null is null_string_node, a value node is itself,
-// anything else goes through tree_eval (the caller releases it with release_temp).
-inline node *operand_value(node *expr) {
-  if (expr == nullptr) return null_string_node;
-  return expr->kind == N_value ? expr : tree_eval(expr);
+// anything else goes through tree_eval.
+inline operand operand_value(node *expr) {
+  if (expr == nullptr) return operand();
+  return expr->kind == N_value ? operand(expr) : operand(tree_eval(expr));
 }
 
 // True when evaluating t stores nothing and releases no value held elsewhere
@@ -60,7 +60,7 @@ node *param_holder(node *param);
 // variable or parameter passed in becomes an array when the call made one of
 // it, also when the call is left by next or exit.  Returns a temporary, or
 // null_string_node when the body ends without return.
-node *func_call(node *name_node, node *args);
+operand func_call(node *name_node, node *args);
 
 // The redirection of a statement or getline (an N_out_file, N_out_append,
 // N_out_command, N_in_command or N_in_file node): its target evaluated, then

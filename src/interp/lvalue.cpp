@@ -14,10 +14,7 @@
 #include "value/value.h"
 
 long field_number(node *expr) {
-  node *v = operand_value(expr);
-  double x = number_of(v);
-  release_temp(v);
-  return field_index(x);
+  return field_index(number_of(operand_value(expr).get()));
 }
 
 long field_index(double x) {
@@ -50,8 +47,7 @@ node **get_lvalue(node *t, bool assign, long *field) {
       return slot;
     }
     case N_element_ref: {
-      node *sub = concat_exp(t->right);
-      return assoc_lookup(t->left, sub);
+      return assoc_lookup(t->left, operand(concat_exp(t->right)).get());
     }
     case N_function_def:
       fatal_error("`%s' is a function, assignment is not allowed", t->var_name);

@@ -5,8 +5,7 @@
 #include "value/value.h"
 
 redir *open_redirection(node *redirection, int *error) {
-  node *name = string_of(operand_value(redirection->left));
-  redir *r = redirect(redirection->kind, name->string, name->string_length, error);
-  release_temp(name);
-  return r;
+  operand name = operand_value(redirection->left);
+  string_of(name.get());
+  return redirect(redirection->kind, name->string, name->string_length, error);
 }

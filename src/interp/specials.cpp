@@ -34,8 +34,8 @@ static node *input_string(const char *text) {
 }
 
 // store value (owned, taken over) as the element subscript of array
-static void put_element(node *array, node *subscript, node *value) {
-  replace_value(assoc_lookup(array, subscript), value);
+static void put_element(node *array, operand subscript, node *value) {
+  replace_value(assoc_lookup(array, subscript.get()), value);
 }
 
 // The scalar special variables with their initial values: installation and

@@ -133,7 +133,7 @@ inbuf *nextfile() {
   int fd = -1;
   const char *name = nullptr;
   while (static_cast<double>(argv_index) < argc_now()) {
-    node **slot = assoc_lookup(ARGV_var, temp_number(static_cast<double>(argv_index)));
+    node **slot = assoc_lookup(ARGV_var, operand(temp_number(static_cast<double>(argv_index))).get());
     node *arg = string_of(*slot);
     argv_index++;
     const char *text = arg->string;

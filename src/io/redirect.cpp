@@ -278,13 +278,12 @@ int redir_close(redir *r) {
 
 value builtin_close(node *args) {
   node *expr = args != nullptr && args->kind == N_expr_chain ? args->left : args;
-  node *value = expr == nullptr ? null_string_node : expr->kind == N_value ? expr : tree_eval(expr);
-  value = string_of(value);
+  operand name = operand_value(expr);
+  node *value = string_of(name.get());
   redir *r = redir_list;
   while (r != nullptr && !(r->target_len == value->string_length &&
                            memcmp(r->target, value->string, value->string_length) == 0))
     r = r->older;
-  release_temp(value);
   if (r == nullptr) return number_value(rules.close_exit_status ? -1 : 0);
   return number_value(redir_close(r));
 }

@@ -41,7 +41,6 @@ rx_pattern *make_regexp(node *value, bool fold) {
       fatal_error("%s: /%.*s.../", err, SHOWN, s->string);
     fatal_error("%s: /%s/", err, s->string);
   }
-  release_temp(value);
   return p;
 }
 
@@ -56,7 +55,7 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
   if (rules.ere_regex) {  // the ERE translation decodes the escapes itself
     size_t n = 0;
     while (n < len && text[n] != '/') n += text[n] == '\\' && n + 1 < len ? 2 : 1;
-    return make_regexp(temp_string(text, n), fold);
+    return make_regexp(operand(temp_string(text, n)).get(), fold);
   }
   std::string out;
   out.reserve(len);
@@ -107,7 +106,7 @@ rx_pattern *regex_from_text(const char *text, size_t len, bool fold) {
     }
     out += byte;
   }
-  return make_regexp(temp_string(out.data(), out.size()), fold);
+  return make_regexp(operand(temp_string(out.data(), out.size())).get(), fold);
 }
 
 bool regex_fold_from_text(const node *v) { return string_to_number(v->string, v->string_length) != 0; }

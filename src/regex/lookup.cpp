@@ -95,13 +95,12 @@ void lease_pattern(node *value, regex_lease &lease) {
       lease.text = c.text;
       c.pattern = nullptr;
       c.text = nullptr;
-      release_temp(value);
       return;
     }
   }
   lease.text = static_cast<char *>(alloc_or_die(value->string_length + 1, "make_regexp"));
   memcpy(lease.text, value->string, value->string_length + 1);
-  lease.pattern = make_regexp(value, fold);  // releases value
+  lease.pattern = make_regexp(value, fold);
 }
 
 void return_pattern(regex_lease &lease) {

@@ -96,7 +96,7 @@ ptrdiff_t rx_match(rx_pattern *p, const char *text, size_t len, size_t pos, rx_r
 
 // A new pattern compiled from the string of value, folding case when fold is
 // set and the dialect folds.  Fatal "<message>: /<text>/" when it does not
-// compile.  Releases value when it is a temporary.  The caller owns the result.
+// compile.  The caller owns the result.
 rx_pattern *make_regexp(node *value, bool fold);
 
 // Decode the escapes of a regex literal's text (up to an unescaped "/" or the
@@ -141,8 +141,7 @@ struct regex_lease {
   bool fold;
 };
 
-// Lend the pattern for the string of value (compiled when not cached);
-// releases value when it is a temporary.
+// Lend the pattern for the string of value (compiled when not cached).
 void lease_pattern(node *value, regex_lease &lease);
 void return_pattern(regex_lease &lease);
 

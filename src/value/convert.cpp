@@ -22,10 +22,10 @@ node *new_number(double x) {
   return n;
 }
 
-node *temp_number(double x) {
+handed temp_number(double x) {
   node *n = new_number(x);
   n->flags |= F_TEMPORARY;
-  return n;
+  return operand(n);
 }
 
 // copy s[0..len) into a text block; the copied text names the failure
@@ -51,10 +51,10 @@ node *new_string(const char *s, size_t len) {
   return n;
 }
 
-node *temp_string(const char *s, size_t len) {
+handed temp_string(const char *s, size_t len) {
   node *n = new_string(s, len);
   n->flags |= F_TEMPORARY;
-  return n;
+  return operand(n);
 }
 
 static int hex_value(int c) {
@@ -474,7 +474,7 @@ value value_of(const node &n) {
   return v;
 }
 
-node *private_copy(node *v) {
+handed private_copy(node *v) {
   number_current(v);  // a conversion a sharer made is the copy's too
   node *c = newnode(N_value);
   c->number = v->number;
@@ -487,12 +487,13 @@ node *private_copy(node *v) {
   }
   c->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v->flags & (F_NUMBER | F_STRING | F_CLASS)));
   c->conv_stamp = v->conv_stamp;  // the same text, made under the same CONVFMT
-  return c;
+  return operand(c);
 }
 
-value take_value(node *n) {
-  if (n == null_string_node) return value();  // the uninitialized value, with no text to copy
-  if (!(n->flags & F_TEMPORARY)) return value_of(*n);
+value take_value(operand o) {
+  if (o.get() == null_string_node) return value();  // the uninitialized value, with no text to copy
+  if (!o.owned()) return value_of(*o.get());
+  node *n = o.release();
   // a temporary's text moves over with its other fields
   value v = no_value();
   static_cast<value_fields &>(v) = n->v;

@@ -102,7 +102,7 @@ enum node_kind : uint16_t {
 // flag bits
 enum : uint8_t {
   F_OWNED = 0x01,      // owned by a holder; its string is a text block it has a share of
-  F_TEMPORARY = 0x02,  // a temporary result: release_temp it or take it with dupnode
+  F_TEMPORARY = 0x02,  // a temporary: the operand holding it owns it (value/operand.h)
   F_PERMANENT = 0x04,  // never released (null_string_node only)
   F_NUMBER = 0x08,     // number is current
   F_STRING = 0x10,     // string and string_length are current
@@ -233,28 +233,9 @@ node *dupnode(node *n);
 // the permanent value and nodes nobody owns are left alone.
 void drop_ref(node *n);
 
-// One claim on a node, owned by a scope: dropped when the scope is left, by
-// return or by the exception of a next or exit, unless handed on first.
-struct owned_claim {
-  node *n;
-  explicit owned_claim(node *claimed) : n(claimed) {}
-  owned_claim(const owned_claim &) = delete;
-  owned_claim &operator=(const owned_claim &) = delete;
-  ~owned_claim() { drop_ref(n); }
-  // the claim, now the caller's to drop or store
-  node *hand_on() {
-    node *x = n;
-    n = nullptr;
-    return x;
-  }
-};
-
 // The slot takes v (owned by the caller, handed over); the value it held is
 // dropped after the store, so v may be that same value.
 void replace_value(node **slot, node *v);
-
-// Release n through drop_ref if it is a temporary; do nothing otherwise.
-void release_temp(node *n);
 
 // Make null_string_node (start-up).
 void init_null_string_node();

@@ -88,10 +88,6 @@ void replace_value(node **slot, node *v) {
   drop_ref(old);
 }
 
-void release_temp(node *n) {
-  if (n != nullptr && (n->flags & F_TEMPORARY)) drop_ref(n);
-}
-
 void init_null_string_node() {
   node *n = newnode(N_value);
   n->string = text_copy("", 0, "main");

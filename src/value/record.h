@@ -9,6 +9,7 @@
 
 #include "value/fields.h"
 #include "value/node.h"
+#include "value/operand.h"
 #include "value/text.h"
 
 /*
@@ -81,8 +82,8 @@ value string_value(const char *s, size_t len);
 // n only points at is copied.
 value value_of(const node &n);
 
-// A new temporary value node (F_TEMPORARY) holding v; v's text goes with it.
-inline node *temp_node(value &&v) {
+// A new temporary value node holding v; v's text goes with it.
+inline operand temp_node(value &&v) {
   node *n = newnode(N_value);
   n->number = v.number;
   n->string = (v.flags & F_STRING) ? v.string : nullptr;
@@ -90,12 +91,12 @@ inline node *temp_node(value &&v) {
   n->flags = static_cast<uint8_t>(F_OWNED | F_TEMPORARY | (v.flags & (F_NUMBER | F_STRING | F_CLASS)));
   n->conv_stamp = v.conv_stamp;
   v.flags = 0;  // the text is the node's now
-  return n;
+  return operand(n);
 }
 
 // The value of an evaluation result n, taken: a temporary's fields move into
 // the record and its node goes back to the pool; a value held elsewhere is
 // copied (value_of).
-value take_value(node *n);
+value take_value(operand n);
 
 #endif

@@ -6,6 +6,7 @@
 
 #include "main/dialect.h"
 #include "value/node.h"
+#include "value/operand.h"
 #include "value/record.h"
 #include "value/text.h"
 
@@ -15,8 +16,8 @@ constexpr size_t DECODE_CONSTANT = static_cast<size_t>(-1);
 // A new owned number value (F_OWNED | F_NUMBER).
 node *new_number(double x);
 
-// As new_number, plus F_TEMPORARY.
-node *temp_number(double x);
+// A temporary holding the number x.
+handed temp_number(double x);
 
 // A new owned string value with its own NUL-terminated copy of s[0..len)
 // (a text block of its own, flags F_OWNED | F_STRING).  With len DECODE_CONSTANT, s is the
@@ -24,8 +25,8 @@ node *temp_number(double x);
 // closing quote; its escapes are decoded first.
 node *new_string(const char *s, size_t len);
 
-// As new_string, plus F_TEMPORARY.
-node *temp_string(const char *s, size_t len);
+// As new_string, a temporary.
+handed temp_string(const char *s, size_t len);
 
 // Decode the escapes of a string constant in place: text runs up to the closing
 // double quote.  Returns the decoded length.  Used by new_string.
@@ -35,7 +36,7 @@ size_t decode_string_constant(char *text);
 // stamp, sharing nothing with v: no store elsewhere and no later conversion of
 // v can change it.  A conversion to number that a sharer of v's text made is
 // taken first.
-node *private_copy(node *v);
+handed private_copy(node *v);
 
 // The number of the string of n (blanks and tabs skipped, longest decimal
 // prefix); caches it in n and sets F_NUMBER.  The same for a value record.

@@ -29,8 +29,12 @@ struct ArrayTest : ::testing::Test {
   // tables live as long as the process, as a program's arrays do
   void TearDown() override { kept_tables->push_back(array.array_table); }
   static inline auto *kept_tables = new std::vector<assoc_table *>;  // never destroyed
-  static node *text(const std::string &s) { return temp_string(s.data(), s.size()); }
-  static node *number(double x) { return force_string(temp_number(x)); }
+  static operand text(const std::string &s) { return temp_string(s.data(), s.size()); }
+  static operand number(double x) {
+    operand v = temp_number(x);
+    force_string(v.get());
+    return v;
+  }
   static void drop(node *n) {
     drop_ref(n);
   }
@@ -42,9 +46,7 @@ TEST_F(ArrayTest, SubscriptBuckets) {
     unsigned bucket;
   } cases[] = {{"", 0}, {"1", 44}, {"2", 76}, {"10", 100}, {"a", 56}, {"abc", 12}, {"b", 88}, {"0", 12}};
   for (auto &c : cases) {
-    node *s = text(c.text);
-    EXPECT_EQ(subscript_hash(s), c.bucket) << c.text;
-    release_temp(s);
+    EXPECT_EQ(subscript_hash(text(c.text).get()), c.bucket) << c.text;
   }
   // bytes above 127 count as negative, and a negative accumulator shifts in ones
   struct {
@@ -52,14 +54,12 @@ TEST_F(ArrayTest, SubscriptBuckets) {
     unsigned bucket;
   } wide[] = {{"\xff\xff", 70}, {std::string(40, 'z'), 72}, {"\x80", 7}};
   for (auto &c : wide) {
-    node *s = text(c.text);
-    EXPECT_EQ(subscript_hash(s), c.bucket);
-    release_temp(s);
+    EXPECT_EQ(subscript_hash(text(c.text).get()), c.bucket);
   }
 }
 
 // A mix of subscripts whose identities differ in every way the comparison allows.
-static node *random_subscript(std::mt19937 &rng) {
+static operand random_subscript(std::mt19937 &rng) {
   static const std::string strings[] = {"",  "1", "01", "1.0", " 1", "abc", "0",   "-0",
                                         ".", "1e3", "x", "sy",  "tw", "a",   "0.3", std::string("a\0b", 3),
                                         "-", "10"};
@@ -69,31 +69,30 @@ static node *random_subscript(std::mt19937 &rng) {
       const std::string &s = strings[rng() % (sizeof strings / sizeof *strings)];
       return temp_string(s.data(), s.size());
     }
-    case 1: return force_string(temp_number(numbers[rng() % (sizeof numbers / sizeof *numbers)]));
+    case 1: return ArrayTest::number(numbers[rng() % (sizeof numbers / sizeof *numbers)]);
     case 2: {
       std::string s = "long-common-prefix-" + std::to_string(rng() % 20);
       return temp_string(s.data(), s.size());
     }
     case 3: {  // a string once used as a number ("abc" + 0): numeric, whatever its text
       const std::string &s = strings[rng() % (sizeof strings / sizeof *strings)];
-      node *n = temp_string(s.data(), s.size());
-      to_number(n);
+      operand n = temp_string(s.data(), s.size());
+      to_number(n.get());
       return n;
     }
-    default: return force_string(temp_number(static_cast<double>(rng() % 300)));
+    default: return ArrayTest::number(static_cast<double>(rng() % 300));
   }
 }
 
 TEST_F(ArrayTest, IndexFindsWhatAChainWalkFinds) {
   std::mt19937 rng(5);
   for (int round = 0; round < 20000; round++) {
-    node *s = random_subscript(rng);
+    operand s = random_subscript(rng);
     if (array.array_table != nullptr && rng() % 8 == 0) {
       // a stored subscript itself, as a variable holding it would give it back
       assoc_scan_state *scan = assoc_scan(&array);
       for (unsigned steps = rng() % 16; scan && steps > 0; steps--) scan = assoc_scan_next(scan);
       if (scan != nullptr) {
-        release_temp(s);
         s = current_subscript(scan);
         assoc_scan_end(scan);
       }
@@ -101,21 +100,18 @@ TEST_F(ArrayTest, IndexFindsWhatAChainWalkFinds) {
     int op = static_cast<int>(rng() % 10);
     assoc_table *t = array.array_table;
     if (t != nullptr) {
-      unsigned b = subscript_hash(s);
-      element *walk = chain_walk_find(t, s, b);
-      element *found = table_find(t, s, b, text_hash_of(s->string, s->string_length));
+      unsigned b = subscript_hash(s.get());
+      element *walk = chain_walk_find(t, s.get(), b);
+      element *found = table_find(t, s.get(), b, text_hash_of(s->string, s->string_length));
       ASSERT_EQ(found, walk) << "round " << round << " subscript " << std::string(s->string, s->string_length);
       if (op < 3 && found != nullptr) {
         table_remove(t, found);
-        release_temp(s);
         continue;
       }
     }
     if (op < 8) {
-      node **slot = assoc_lookup(&array, s);
+      node **slot = assoc_lookup(&array, s.get());
       if (*slot == null_string_node) *slot = new_number(round);
-    } else {
-      release_temp(s);
     }
   }
   size_t visited = 0;
@@ -131,7 +127,7 @@ TEST_F(ArrayTest, IndexFindsWhatAChainWalkFinds) {
 // deletion, where subscripts are numbers and where they are strings.
 TEST_F(ArrayTest, LookupByValueFindsWhatAChainWalkFinds) {
   auto odd_number = [](const char *digits, double x) {
-    node *n = temp_string(digits, strlen(digits));
+    operand n = temp_string(digits, strlen(digits));
     n->number = x;  // e.g. 12.5 converted with CONVFMT "%d"
     n->flags |= F_NUMBER;
     return n;
@@ -143,7 +139,7 @@ TEST_F(ArrayTest, LookupByValueFindsWhatAChainWalkFinds) {
     arr.held_value = null_string_node;
     std::mt19937 rng(17);
     for (int round = 0; round < 20000; round++) {
-      node *s;
+      operand s;
       switch (rng() % 4) {
         case 0: s = random_subscript(rng); break;
         case 1: {
@@ -162,15 +158,14 @@ TEST_F(ArrayTest, LookupByValueFindsWhatAChainWalkFinds) {
       }
       assoc_table *t = arr.array_table;
       if (t != nullptr) {
-        element *walk = chain_walk_find(t, s, subscript_hash(s));
-        ASSERT_EQ(table_find_value(t, s), walk) << "round " << round << " subscript " << s->string;
+        element *walk = chain_walk_find(t, s.get(), subscript_hash(s.get()));
+        ASSERT_EQ(table_find_value(t, s.get()), walk) << "round " << round << " subscript " << s->string;
         if (rng() % 4 == 0 && walk != nullptr) {
           table_remove(t, walk);
-          release_temp(s);
           continue;
         }
       }
-      node **slot = assoc_lookup(&arr, s);
+      node **slot = assoc_lookup(&arr, s.get());
       if (*slot == null_string_node) *slot = new_number(round);
     }
     kept_tables->push_back(arr.array_table);
@@ -185,36 +180,35 @@ TEST_F(ArrayTest, DenseNumbersSurviveDeletionFromCrowdedRuns) {
   std::vector<char> present(20000, 0);
   for (int round = 0; round < 60000; round++) {
     int k = static_cast<int>(rng() % 20000) - 2000;
-    node *s = rng() % 3 ? number(k) : text(std::to_string(k));
+    operand s = rng() % 3 ? number(k) : text(std::to_string(k));
     if (rng() % 3 == 0) {
-      array_delete(&array, s);
+      array_delete(&array, s.get());
       present[static_cast<size_t>(k + 2000)] = 0;
     } else {
-      assoc_lookup(&array, s);
+      assoc_lookup(&array, s.get());
       present[static_cast<size_t>(k + 2000)] = 1;
     }
   }
   size_t expected = 0;
   for (int k = -2000; k < 18000; k++) {
-    node *s = number(k);
-    unsigned b = subscript_hash(s);
-    element *found = table_find(array.array_table, s, b, text_hash_of(s->string, s->string_length));
-    ASSERT_EQ(found, chain_walk_find(array.array_table, s, b)) << k;
+    operand s = number(k);
+    unsigned b = subscript_hash(s.get());
+    element *found = table_find(array.array_table, s.get(), b, text_hash_of(s->string, s->string_length));
+    ASSERT_EQ(found, chain_walk_find(array.array_table, s.get(), b)) << k;
     ASSERT_EQ(found != nullptr, present[static_cast<size_t>(k + 2000)] != 0) << k;
     expected += present[static_cast<size_t>(k + 2000)];
-    release_temp(s);
   }
   EXPECT_EQ(array_length(&array), expected);
 }
 
 TEST_F(ArrayTest, EqualNumbersWithEqualTextAreDistinctOnlyWhenTheyDiffer) {
-  node *sum = number(0.1 + 0.2), *lit = number(0.3);
+  operand sum = number(0.1 + 0.2), lit = number(0.3);
   ASSERT_EQ(std::string(sum->string), std::string(lit->string));
-  node **a = assoc_lookup(&array, sum);
-  node **b = assoc_lookup(&array, lit);
+  node **a = assoc_lookup(&array, sum.get());
+  node **b = assoc_lookup(&array, lit.get());
   EXPECT_NE(a, b);
-  node *probe = text("0.3");  // a numeric string compares numerically: the newest equal number wins
-  EXPECT_EQ(assoc_lookup(&array, probe), b);
+  // a numeric string compares numerically: the newest equal number wins
+  EXPECT_EQ(assoc_lookup(&array, text("0.3").get()), b);
   node *word = new_string("0.3x", 4);
   word->flags |= F_NUMBER;  // a string once used as a number, with its number 0.3
   word->number = 0.3;
@@ -224,10 +218,10 @@ TEST_F(ArrayTest, EqualNumbersWithEqualTextAreDistinctOnlyWhenTheyDiffer) {
 }
 
 TEST_F(ArrayTest, ScansSurviveDeletionAndClearing) {
-  for (const char *k : {"a", "sy", "tw", "b"}) assoc_lookup(&array, text(k));
+  for (const char *k : {"a", "sy", "tw", "b"}) assoc_lookup(&array, text(k).get());
   std::string order;
   for (assoc_scan_state *scan = assoc_scan(&array); scan; scan = assoc_scan_next(scan)) {
-    node *k = current_subscript(scan);
+    operand k = current_subscript(scan);
     order += std::string(k->string, k->string_length) + " ";
     if (order == "tw ") array_delete(&array, new_string("sy", 2));  // the one visited next
   }
@@ -240,7 +234,7 @@ TEST_F(ArrayTest, ScansSurviveDeletionAndClearing) {
   EXPECT_EQ(n, 1);
   EXPECT_EQ(array_length(&array), 0u);
   // an abandoned scan leaves nothing behind that a later deletion would touch
-  assoc_lookup(&array, text("x"));
+  assoc_lookup(&array, text("x").get());
   assoc_scan_end(assoc_scan(&array));
   array_clear(&array);
   EXPECT_EQ(array.array_table->scans, nullptr);

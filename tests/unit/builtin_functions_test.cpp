@@ -26,11 +26,7 @@ std::string text_of(const value &v) {
   return std::string(v.string, v.string_length);
 }
 
-std::string text_of(node *v) {
-  std::string s(v->string, v->string_length);
-  release_temp(v);
-  return s;
-}
+std::string text_of(const operand &v) { return std::string(v->string, v->string_length); }
 
 double number_result(const value &v) {
   EXPECT_EQ(v.flags & (F_NUMBER | F_STRING), F_NUMBER);
@@ -118,11 +114,11 @@ TEST_F(FunctionTest, SubstringMatchesCharacterPositions) {
               }
               for (bool known : {false, true}) {
                 if (known && !ascii) continue;
-                node *got = substring(s, m, n, with_length, known);
+                operand got = substring(s, m, n, with_length, known);
                 SCOPED_TRACE(testing::Message() << "chars " << chars << " exact " << exact << " text " << t.size()
                                                 << " m " << m << " n " << n << " with " << with_length);
                 if (want.empty()) {
-                  EXPECT_EQ(got, null_string_node);
+                  EXPECT_EQ(got.get(), null_string_node);
                 }
                 EXPECT_EQ(text_of(got), want);
               }

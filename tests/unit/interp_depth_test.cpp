@@ -67,11 +67,10 @@ TEST_F(DepthTest, LongConcatenationRuns) {
   size_t len = 0;
   char first = 0, last = 0;
   on_interpreter_stack([&] {
-    node *v = tree_eval(t);
+    operand v = tree_eval(t);
     len = v->string_length;
     first = v->string[0];
     last = v->string[len - 1];
-    release_temp(v);
   });
   EXPECT_EQ(len, size_t(DEPTH));
   EXPECT_EQ(first, 'a');
@@ -84,9 +83,7 @@ TEST_F(DepthTest, DeepRightOperandsRun) {
   for (int i = 1; i < DEPTH; i++) t = tree(N_add, new_number(1), t);
   double sum = 0;
   on_interpreter_stack([&] {
-    node *v = tree_eval(t);
-    sum = number_of(v);
-    release_temp(v);
+    sum = number_of(operand(tree_eval(t)).get());
   });
   EXPECT_EQ(sum, DEPTH);
 }
@@ -111,7 +108,7 @@ TEST_F(DepthTest, GuardEndsRunawayDepthWithAMessage) {
       {
         // pretend the budget is nearly spent
         stack_floor = reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - 64 * 1024;
-        tree_eval(t);
+        operand(tree_eval(t));
       },
       testing::ExitedWithCode(1), "fatal error: function call or expression nesting too deep");
 }

@@ -26,7 +26,7 @@ TEST_F(EvalTest, KindsNoConstructBuildsAreIllegal) {
     t->right = new_number(2);
     t->source_line = 3;
     t->source_file = nullptr;
-    EXPECT_EXIT(tree_eval(t), testing::ExitedWithCode(1),
+    EXPECT_EXIT(operand(tree_eval(t)), testing::ExitedWithCode(1),
                 "fatal error: illegal type \\(" + std::to_string(kind) + "\\) in tree_eval\n\n source line number 3\n")
         << kind;
   }

@@ -685,9 +685,9 @@ TEST(RegexFront, MakeRegexpTakesTheValue) {
   EXPECT_EQ(p->code_used, 12u);
   EXPECT_EQ(search(*p, "abb", 0, 3, 0), "1,2");
 
-  node *temp = temp_string("x", 1);
-  rx_pattern *q = make_regexp(temp, false);
-  EXPECT_EQ(temp->kind, N_none);  // released to the pool
+  operand temp = temp_string("x", 1);
+  rx_pattern *q = make_regexp(temp.get(), false);
+  EXPECT_STREQ(temp->string, "x");  // the value stays its owner's
   EXPECT_EQ(search(*q, "ax", 0, 2, 0), "1,1");
 
   node *number = new_number(12);  // a number value compiles its text
@@ -698,7 +698,7 @@ TEST(RegexFront, MakeRegexpTakesTheValue) {
 
 TEST(RegexFrontDeathTest, CompileErrorsAreFatal) {
   if (null_string_node == nullptr) init_null_string_node();
-  EXPECT_EXIT(make_regexp(temp_string("a(", 2), false), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(make_regexp(operand(temp_string("a(", 2)).get(), false), ::testing::ExitedWithCode(1),
               "fatal error: Unmatched \\\\\\(: /a\\(/\n");
   EXPECT_EXIT(regex_from_text("[x", 2, false), ::testing::ExitedWithCode(1),
               "fatal error: Premature end of regular expression: /\\[x/\n");

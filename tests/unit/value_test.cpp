@@ -87,15 +87,38 @@ TEST_F(ValueTest, TextPointedAtIsCopiedNotShared) {
 }
 
 TEST_F(ValueTest, TemporariesAreTakenOverOrReleased) {
-  node *t = temp_string("abc", 3);
-  node *kept = dupnode(t);
-  EXPECT_EQ(kept, t);
+  operand t = temp_string("abc", 3);
+  node *made = t.get();
+  node *kept = t.keep();
+  EXPECT_EQ(kept, made);  // a temporary is taken over, not copied
   EXPECT_FALSE(kept->flags & F_TEMPORARY);
   EXPECT_TRUE(kept->flags & F_OWNED);
-  release_temp(kept);  // no longer a temporary: nothing happens
+  EXPECT_EQ(t.get(), nullptr);  // the operand holds nothing now
+  { operand again(kept); }  // no longer a temporary: nothing happens when it goes
   EXPECT_STREQ(kept->string, "abc");
-  node *n = temp_number(4);
-  release_temp(n);
+
+  // a value held elsewhere: keep copies it, hold and secure make it the operand's own
+  operand borrowed(kept);
+  EXPECT_FALSE(borrowed.owned());
+  node *copy = borrowed.keep();
+  EXPECT_NE(copy, kept);
+  EXPECT_EQ(copy->string, kept->string);  // sharing the text
+  drop_ref(copy);
+  operand held(kept);
+  held.hold();
+  EXPECT_TRUE(held.owned());
+  EXPECT_NE(held.get(), kept);
+  EXPECT_EQ(held->string, kept->string);
+  operand secured(kept);
+  secured.secure();
+  EXPECT_TRUE(secured.owned());
+  EXPECT_NE(secured->string, kept->string);  // a text of its own
+  EXPECT_STREQ(secured->string, "abc");
+  held = operand();
+  secured = operand();
+  EXPECT_FALSE(text_shared(kept->string));  // both let go of what they had
+  drop_ref(kept);
+  operand n = temp_number(4);  // released when it goes
 }
 
 TEST_F(ValueTest, NullStringAndNumbersAreCopiedByDupnode) {
@@ -286,10 +309,10 @@ TEST_F(ValueTest, NodesAndRecordsConvertTheSameWay) {
   value from_record = value_of(r);
   EXPECT_NE(from_record.string, record);
   EXPECT_FALSE(same_value(&r, from_record));
-  node *back = temp_node(std::move(v));
-  EXPECT_TRUE(back->flags & F_TEMPORARY);
+  operand back = temp_node(std::move(v));
+  EXPECT_TRUE(back.owned());
   EXPECT_EQ(header_of(n->string)->refs, 2u);
-  release_temp(back);
+  back = operand();
   EXPECT_EQ(header_of(n->string)->refs, 1u);
   drop_ref(n);
   // numbers convert to the same text in both forms, under every OFMT
