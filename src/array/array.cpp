@@ -75,11 +75,11 @@ static inline assoc_table *table_here(node *array) {
   return table_of(array);
 }
 
-node **assoc_lookup(node *array, node *subscript) {
+node *assoc_lookup(node *array, node *subscript) {
   array = array_target(array);
   assoc_table *t = table_here(array);
   string_of(subscript);
-  return &table_find_or_insert(t, subscript)->value;
+  return &table_find_or_insert(t, subscript)->cell;
 }
 
 /*
@@ -150,7 +150,7 @@ static bool integer_subscript(node *s, integer_key &k) {
   return true;
 }
 
-node **element_lookup(node *array, node *s) {
+node *element_lookup(node *array, node *s) {
   integer_key k;
   if (!integer_subscript(s, k)) return assoc_lookup(array, s);
   array = array_target(array);
@@ -159,7 +159,7 @@ node **element_lookup(node *array, node *s) {
   uint64_t h = integer_hash_inline(k.v);
   element *e = table_find_integer(t, s, k.digits, k.len, k.v, b, h);
   if (e == nullptr) e = table_insert_integer(t, k.digits, k.len, b, h);
-  return &e->value;
+  return &e->cell;
 }
 
 int element_member(node *array, node *s) {

@@ -18,14 +18,14 @@ handed concat_exp(node *subscripts);
 // The bucket of a subscript value, 0 to 126.
 unsigned subscript_hash(node *subscript);
 
-// The address of the element's value slot, creating the table and element.
-node **assoc_lookup(node *array, node *subscript);
+// The cell of the element (value.h), creating the table and element.
+node *assoc_lookup(node *array, node *subscript);
 
 // The bucket of a subscript's text p[0..n), 0 to 126.
 unsigned text_bucket(const char *p, size_t n);
 
 // As assoc_lookup, for the subscript value s (string form current or not).
-node **element_lookup(node *array, node *s);
+node *element_lookup(node *array, node *s);
 
 // 1 when the subscript value s (string form current or not) names an element
 // of array, which has a table.

@@ -68,7 +68,6 @@ static inline elem_id element_alloc() {
 
 static void element_free(elem_id id) {
   element *e = element_at(id);
-  e->value = nullptr;
   e->chain_next = free_elements;
   free_elements = id;
 }
@@ -528,7 +527,7 @@ element *table_insert_integer(assoc_table *t, const char *text, size_t len, unsi
   e->bucket = static_cast<uint8_t>(b);
   e->had_number = 1;
   e->long_key = 0;
-  e->value = null_string_node;
+  init_cell(&e->cell);
   e->key_kind = KEY_INTEGER;
   copy_bytes(e->bytes, text, len);
   link_element(t, id, e, b, h, 0);
@@ -544,7 +543,7 @@ static element *insert_kind(assoc_table *t, node *s, unsigned b, uint64_t h, uin
   e->bucket = static_cast<uint8_t>(b);
   e->had_number = number_current(s);
   e->long_key = 0;
-  e->value = null_string_node;
+  init_cell(&e->cell);
   e->key_kind = kind;
   if (kind == KEY_OTHER) {
     auto *x = static_cast<element_extra *>(alloc_or_die(sizeof(element_extra), "assoc_lookup"));
@@ -631,7 +630,7 @@ static void element_release(elem_id id) {
   } else if (e->long_key) {
     free(e->long_bytes);
   }
-  drop_ref(e->value);
+  drop_cell(&e->cell);
   element_free(id);
 }
 

@@ -32,7 +32,7 @@ struct element_extra {
   bool in_num_index;
 };
 
-// One element: 40 bytes.  The chains fix the order of a scan (buckets 0..126,
+// One element: 72 bytes, its value's cell included.  The chains fix the order of a scan (buckets 0..126,
 // newest first within a bucket); the text index finds an element by its
 // subscript's bytes, the number index (KEY_OTHER elements only) by number.
 struct element {
@@ -48,7 +48,7 @@ struct element {
     char *long_bytes;        // a copy of a longer subscript's bytes (KEY_TEXT)
     element_extra *extra;    // KEY_OTHER
   };
-  node *value;  // the element's value; null_string_node when made
+  node cell;  // the element's value (a cell: value.h); uninitialized when made
 };
 
 struct assoc_table {

@@ -109,9 +109,7 @@ value do_substr(node *args) {
 
 // store piece n of a split as the string element n of the array
 static void split_store(size_t n, const char *text, size_t len, node *array) {
-  node *v = new_string(text, len);
-  v->flags |= F_STRNUM;
-  replace_value(element_lookup(array, operand(temp_number(static_cast<double>(n))).get()), v);
+  put_text(element_lookup(array, operand(temp_number(static_cast<double>(n))).get()), text, len, F_STRNUM);
 }
 
 // an array clear could release the value an expression returned

@@ -57,9 +57,7 @@ struct pattern_guard {
 };
 
 // RSTART and RLENGTH are stored as numbers, dropping any string form
-static void set_number_var(node *var, double x) {
-  store_number(&var->held_value, x);
-}
+static void set_number_var(node *var, double x) { store_number(var->held_value, x); }
 
 double match_builtin(node *tree) {
   operand subject = operand_value(tree->left);
@@ -267,22 +265,23 @@ double do_sub(node *tree) {
     replacement.secure();
   const node *repl = replacement.get();
 
+  // the target: the record's slot in the field table, or a holder's cell
   long field = -1;
-  node **slot;
+  node **slot = nullptr;
+  node *target;
   node *unassignable = nullptr;
   operand unassignable_value;  // the value of a target that is no variable, field or element
   if (!explicit_target) {
     slot = record_text_current ? &field_table[0] : field_slot(0, true);
+    target = *slot;
     field = 0;
   } else {
-    slot = target_expr != nullptr ? get_lvalue(target_expr, true, &field) : nullptr;
-    if (slot == nullptr) {
+    target = target_expr != nullptr ? get_lvalue(target_expr, true, &field) : nullptr;
+    if (target == nullptr) {
       unassignable_value = operand_value(target_expr);
-      unassignable = unassignable_value.get();
-      slot = &unassignable;
+      target = unassignable = unassignable_value.get();
     }
   }
-  node *target = *slot;
   string_of(target);
 
   const char *text = target->string;
@@ -296,7 +295,7 @@ double do_sub(node *tree) {
   // is the node (and buffer) the record before last had, when it is free
   bool private_copy = (target->flags & F_PERMANENT) || !has_own_text(target) ||
                       text_shared(target->string);
-  node *spare = private_copy && unassignable == nullptr && field == 0 ? take_spare_record() : nullptr;
+  node *spare = private_copy && slot != nullptr ? take_spare_record() : nullptr;
   if (spare != nullptr) {
     out.data = spare->string;
     out.capacity = text_room(out.data);
@@ -368,6 +367,12 @@ double do_sub(node *tree) {
     out.used--;
     if (unassignable != nullptr) {
       text_drop(out.data);  // nowhere to store the result: only the count tells
+    } else if (slot == nullptr) {
+      // a cell: its text (shared or not) gives way to the new one
+      if (target->flags & F_STRING) text_drop(target->string);
+      target->string = text_rewritten(out.data);
+      target->string_length = out.used;
+      target->flags = F_OWNED | F_STRING;
     } else if (private_copy) {
       node *copy = spare != nullptr ? spare : newnode(N_value);
       copy->string = text_rewritten(out.data);

@@ -35,44 +35,54 @@ node *param_holder(node *param) {
   return &frame_slots[param->param_slot].storage;
 }
 
-// The slot's holder, a variable of kind holding value.
-static node *slot_holder(frame_slot &s, int kind, node *value, node *source, bool by_reference) {
+// The slot's holder, a variable of kind; its cell holds nothing yet.
+static node *slot_holder(frame_slot &s, int kind, node *source, bool by_reference) {
   node *h = &s.storage;
   h->kind = static_cast<uint16_t>(kind);
   h->flags = F_OWNED;
-  h->held_value = value;
+  h->held_value = &s.cell;
   h->array_table = nullptr;
   h->var_name = nullptr;
   s.source = source;
   s.by_reference = by_reference;
-  s.number.flags = 0;
+  s.cell.kind = N_value;
+  s.cell.code_index = 0;
+  s.cell.flags = 0;
   return h;
 }
 
 // bind an array by reference
 static void bind_array(frame_slot &s, node *src) {
-  node *h = slot_holder(s, N_array_variable, null_string_node, nullptr, true);
+  node *h = slot_holder(s, N_array_variable, nullptr, true);
+  init_cell(&s.cell);
   h->array_table = src->array_table;
   h->var_name = src->var_name;
 }
 
-// bind the number x, held by the slot itself
+// bind the number x
 static void bind_number(frame_slot &s, double x) {
-  slot_holder(s, N_variable, &s.number, nullptr, false);
-  node *v = &s.number;
-  v->kind = N_value;
+  slot_holder(s, N_variable, nullptr, false);
+  node *v = &s.cell;
   v->number = x;
   v->string = nullptr;
   v->string_length = 0;
-  v->flags = F_NUMBER | F_NUMVAL | F_PERMANENT;
+  v->flags = F_OWNED | F_NUMBER | F_NUMVAL;
+}
+
+// bind the value v; source as for slot_holder
+static void bind_value(frame_slot &s, operand v, node *source) {
+  slot_holder(s, N_variable, source, false);
+  put_value(&s.cell, std::move(v));
+}
+
+// a parameter with no argument: an untyped local
+static void bind_nothing(frame_slot &s) {
+  slot_holder(s, N_variable, nullptr, false);
+  init_cell(&s.cell);
 }
 
 // what a slot holds goes with its frame
-static inline void release_slot(frame_slot &s) {
-  node *v = s.storage.held_value;
-  if (v != &s.number) drop_ref(v);
-  if (s.number.flags & F_STRING) text_drop(s.number.string);
-}
+static inline void release_slot(frame_slot &s) { drop_cell(&s.cell); }
 
 // next or exit while binding: the slots bound so far go too
 static void abandon_binding(frame_slot *f, size_t bound, frame_arena::mark m) {
@@ -102,10 +112,10 @@ static void bind_arguments(const char *name, node *args, frame_slot *f, size_t n
     }
     // an untyped variable (or parameter) gets back an array the call makes of it
     node *source = src != nullptr && src->kind == N_variable && src->array_table == nullptr ? src : nullptr;
-    slot_holder(slot, N_variable, v.keep(), source, false);
+    bind_value(slot, std::move(v), source);
   }
   if (args != nullptr) warn("function `%s' called with more arguments than declared", name);
-  for (; i < n; i++) slot_holder(f[i], N_variable, null_string_node, nullptr, false);
+  for (; i < n; i++) bind_nothing(f[i]);
 }
 
 // the variable or parameter holder an argument names, or null
@@ -133,16 +143,16 @@ static node *compiled_holder(const code *a) {
         bind_array(slot, src);
         continue;
       }
-      node *v = operand(a->value(a)).keep();
+      operand v = a->value(a);
       node *source = src != nullptr && src->kind == N_variable && src->array_table == nullptr ? src : nullptr;
-      slot_holder(slot, N_variable, v, source, false);
+      bind_value(slot, std::move(v), source);
     } catch (rule_transfer &) {
       abandon_binding(f, i, m);
       throw;
     }
   }
   if (c->hold) warn("function `%s' called with more arguments than declared", c->tree->right->string);
-  for (; i < n; i++) slot_holder(f[i], N_variable, null_string_node, nullptr, false);
+  for (; i < n; i++) bind_nothing(f[i]);
 }
 
 [[gnu::always_inline]] static inline void dismantle(frame_slot *f, size_t n) {

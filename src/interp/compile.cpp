@@ -145,22 +145,22 @@ static double early_number(const code *c) {
 template <int OP, int L, int R>
 static handed early_value(const code *c) { return temp_number(early_number<OP, L, R>(c)); }
 
-[[gnu::always_inline]] static inline node **store_slot(const code *c);
+[[gnu::always_inline]] static inline node *store_cell(const code *c);
 
 // var = l op r in one record, where the operator's position is the store's:
 // the number first, then the target, as the store of the operator's value
 template <int OP, int L, int R>
-static inline node **arith_store(const code *c) {
+static inline node *arith_store(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   double x = left_number<L>(c);
-  node *v = operand(temp_number(apply<OP>(x, right_number<R>(c)))).keep();
-  node **slot = store_slot(c);
-  replace_value(slot, v);
-  return slot;
+  double y = apply<OP>(x, right_number<R>(c));
+  node *cell = store_cell(c);
+  store_number(cell, y);
+  return cell;
 }
 template <int OP, int L, int R>
-static handed arith_store_value(const code *c) { return operand(*arith_store<OP, L, R>(c)); }
+static handed arith_store_value(const code *c) { return operand(arith_store<OP, L, R>(c)); }
 template <int OP, int L, int R>
 static int arith_store_run(const code *c) {
   set_position(c->tree);
@@ -468,9 +468,9 @@ static handed field_at_value(const code *c) {
 // the array of an element reference or membership test: a global, or the holder of a parameter
 static node *array_holder(const code *c) { return c->param ? param_slot_holder(c) : c->sym; }
 
-// The value slot of the element reference e (a the single subscript, or the
+// The cell of the element reference e (a the single subscript, or the
 // subscript list joined): the subscripts are evaluated, then the array resolved.
-static node **element_slot(const code *e) {
+static node *element_cell(const code *e) {
   if (e->a != nullptr) {
     operand s = e->a->value(e->a);
     return element_lookup(array_holder(e), s.get());
@@ -482,7 +482,7 @@ static node **element_slot(const code *e) {
 static handed element_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  return operand(*element_slot(c));
+  return operand(element_cell(c));
 }
 
 // k in a: with no table yet, the subscripts are not evaluated
@@ -495,15 +495,23 @@ static int member_truth(const code *c) {
   return element_member(array, operand(c->a->value(c->a)).get());
 }
 
-// a[k] = v: the right side first, then the subscripts
+// a[k] = v: the right side first, then the subscripts (hold: they may
+// change the value).  A number without a string is taken as it is: a
+// subscript lookup may give the variable it came from its string.
 static handed element_store_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
   operand v = c->b->value(c->b);
-  v.hold();
-  node **slot = element_slot(c->a);
-  replace_value(slot, v.keep());
-  return operand(*slot);
+  if ((v->flags & (F_STRING | F_CLASS)) == F_NUMVAL) {
+    double x = v->number;
+    node *cell = element_cell(c->a);
+    store_number(cell, x);
+    return operand(cell);
+  }
+  if (c->hold) v.hold();
+  node *cell = element_cell(c->a);
+  put_value(cell, std::move(v));
+  return operand(cell);
 }
 
 // --- built-in calls ---
@@ -601,33 +609,32 @@ static int shape_of(const node *t) {
   }
 }
 
-// the slot of the target (an element when ELEMENT), as get_lvalue gives it
+// the cell of the target (an element when ELEMENT), as get_lvalue gives it
 template <bool ELEMENT>
-[[gnu::always_inline]] static inline node **target_slot(const code *c) {
-  if constexpr (ELEMENT) return element_slot(c->a);
+[[gnu::always_inline]] static inline node *target_cell(const code *c) {
+  if constexpr (ELEMENT) return element_cell(c->a);
   node *h = c->param ? param_slot_holder(c) : c->sym;
-  return &h->held_value;
+  return h->held_value;
 }
 
-[[gnu::always_inline]] static inline node **store_slot(const code *c) { return target_slot<false>(c); }
+[[gnu::always_inline]] static inline node *store_cell(const code *c) { return target_cell<false>(c); }
 
 static handed store_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  node *v = operand(c->b->value(c->b)).keep();
-  node **slot = target_slot<false>(c);
-  replace_value(slot, v);
-  return operand(*slot);
+  operand v = c->b->value(c->b);
+  node *cell = target_cell<false>(c);
+  put_value(cell, std::move(v));
+  return operand(cell);
 }
 
 // var = constant (c->an)
 static handed store_constant_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  node *v = dupnode(c->an);
-  node **slot = target_slot<false>(c);
-  replace_value(slot, v);
-  return operand(*slot);
+  node *cell = target_cell<false>(c);
+  put_value(cell, operand(c->an));
+  return operand(cell);
 }
 
 // `s = s x ...` and `a[k] = a[k] x ...` (see append_shape): items the terms
@@ -638,17 +645,16 @@ template <bool ELEMENT>
 static handed append_store_value(const code *c) {
   check_stack_depth();
   set_position(c->tree);
-  node **slot;
+  node *v;
   if constexpr (ELEMENT) {
     node *owner = c->tree->left->left;
     if (owner->kind != N_param && owner->kind != N_array_variable) return operand(plain_store(c->tree));
-    slot = element_slot(c->a);
+    v = element_cell(c->a);
   } else {
     node *holder = c->param ? frame_holder(c->bslot) : c->bn;
     if (holder->kind != N_variable) return operand(plain_store(c->tree));
-    slot = &holder->held_value;
+    v = holder->held_value;
   }
-  node *v = *slot;
   if (!ready_to_grow(v)) return operand(plain_store(c->tree));
   for (uint32_t i = 0; i < c->n_items; i++) {
     const code *term = c->items[i];
@@ -663,10 +669,9 @@ static handed append_store_value(const code *c) {
 template <bool ELEMENT, int OP = 0>
 [[gnu::always_inline]] static inline operand update(const code *c, bool want_old) {
   const int op = OP != 0 ? OP : c->op;
-  node **slot = target_slot<ELEMENT>(c);
-  node *v = *slot;
-  if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
-    // a number of the target's own: store_number would reuse it just so
+  node *v = target_cell<ELEMENT>(c);
+  if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL)) {
+    // a plain number: store_number would change just the number
     double old = v->number, x;
     switch (op) {
       case N_pre_inc:
@@ -676,19 +681,15 @@ template <bool ELEMENT, int OP = 0>
       case N_store_add: x = old + c->b->number(c->b); break;
       default: x = arithmetic(op, old, c->b->number(c->b)); break;
     }
-    if (op >= N_pre_inc && op <= N_post_dec) {
-      v->number = x;  // (no right side: nothing else can have stored into the target)
-    } else {
-      v = *slot;  // the right side may have stored into the target
-      if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node)
-        v->number = x;
-      else
-        store_number(slot, x);
-    }
+    // (the right side may have stored into the target: its flags are read again)
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL))
+      v->number = x;
+    else
+      store_number(v, x);
     if (want_old && (op == N_post_inc || op == N_post_dec)) return temp_number(old);
-    return operand(*slot);
+    return operand(v);
   }
-  double old = number_of(*slot), x;
+  double old = number_of(v), x;
   switch (op) {
     case N_pre_inc:
     case N_post_inc: x = old + 1; break;
@@ -696,9 +697,9 @@ template <bool ELEMENT, int OP = 0>
     case N_post_dec: x = old - 1; break;
     default: x = arithmetic(op, old, c->b->number(c->b)); break;
   }
-  store_number(slot, x);
+  store_number(v, x);
   if (want_old && (op == N_post_inc || op == N_post_dec)) return temp_number(old);
-  return operand(*slot);
+  return operand(v);
 }
 
 template <bool ELEMENT>
@@ -722,19 +723,18 @@ static int update_run(const code *c) {
   if constexpr (!ELEMENT) {
     // the common case, a variable holding a number of its own, first: the
     // rest of update stays out of this entry's way
-    node *v = target_slot<false>(c)[0];
-    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+    node *v = target_cell<false>(c);
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL)) {
       if constexpr (OP >= N_pre_inc && OP <= N_post_dec) {
         v->number += OP == N_pre_inc || OP == N_post_inc ? 1 : -1;
       } else {
         double old = v->number, r = c->b->number(c->b);
         double x = OP == N_store_add ? old + r : arithmetic(OP, old, r);
-        node **slot = target_slot<false>(c);  // the right side may have stored into the target
-        v = *slot;
-        if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node)
+        // (the right side may have stored into the target)
+        if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL))
           v->number = x;
         else
-          store_number(slot, x);
+          store_number(v, x);
       }
       return FLOW_NORMAL;
     }
@@ -1455,6 +1455,7 @@ static const code *expr(node *t, int depth) {
     c = new_code(t);
     c->b = expr(t->right, depth + 1);
     c->a = element_target_code(t->left, depth + 1);
+    c->hold = !reads_only(t->left);
     c->value = element_store_value;
   } else if (((k >= N_pre_inc && k <= N_post_dec) || (k >= N_store_multiply && k <= N_store_subtract) ||
               k == N_store_power) &&

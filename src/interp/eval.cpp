@@ -378,19 +378,18 @@ static node *append_in_place(node *t) {
   const node *first = append_shape(t);
   if (first == nullptr) return nullptr;
   node *target = t->left;
-  node **slot;
+  node *v;
   if (target->kind == N_element_ref) {
     node *owner = target->left;
     if (owner->kind != N_param && owner->kind != N_array_variable) return nullptr;
     set_position(t);
-    slot = assoc_lookup(owner, operand(concat_exp(target->right)).get());
+    v = assoc_lookup(owner, operand(concat_exp(target->right)).get());
   } else {
     node *holder = target->kind == N_param ? param_holder(target) : target;
     if (holder->kind != N_variable) return nullptr;
     set_position(t);
-    slot = &holder->held_value;
+    v = holder->held_value;
   }
-  node *v = *slot;
   if (!ready_to_grow(v)) return nullptr;
   append_terms(v, t->right, first);
   end_append(v);
@@ -403,11 +402,11 @@ node *plain_store(node *t) {
   operand v = operand_value(t->right);
   v.hold();
   long target_field;
-  node **slot = get_lvalue(t->left, true, &target_field);
-  if (slot == nullptr) BAIL_OUT();
-  replace_value(slot, v.keep());
+  node *cell = get_lvalue(t->left, true, &target_field);
+  if (cell == nullptr) BAIL_OUT();
+  put_value(cell, std::move(v));
   if (target_field == 0) resplit_record();
-  return *slot;
+  return cell;
 }
 
 static node *assign(node *t) {
@@ -419,23 +418,23 @@ static operand update(node *t, bool want_old = true) {
   node *target = t->left;
   bool increment = t->kind >= N_pre_inc && t->kind <= N_post_dec;
   // a right operand that can store or release may also delete the element
-  // or move the field table: the slot is looked up again after it
+  // or replace the fields: the cell is looked up again after it
   bool again = !increment && !reads_only(t->right);
   node *array = nullptr;
   operand sub;  // the subscript, ours until the store is done
-  node **slot;
+  node *cell;
   long target_field = -1;
   uint64_t deletions = array_deletions;
   if (again && target->kind == N_element_ref) {
     array = target->left;
     sub = concat_exp(target->right);
     sub.hold();
-    slot = assoc_lookup(array, sub.get());
+    cell = assoc_lookup(array, sub.get());
   } else {
-    slot = get_lvalue(target, true, &target_field);
-    if (slot == nullptr) BAIL_OUT();
+    cell = get_lvalue(target, true, &target_field);
+    if (cell == nullptr) BAIL_OUT();
   }
-  double old = number_of(*slot), x;
+  double old = number_of(cell), x;
   switch (t->kind) {
     case N_pre_inc:
     case N_post_inc: x = old + 1; break;
@@ -444,17 +443,16 @@ static operand update(node *t, bool want_old = true) {
     default: {
       double b = number_of(operand_value(t->right).get());
       x = arithmetic(t->kind, old, b);
-      if (array != nullptr && deletions != array_deletions) slot = assoc_lookup(array, sub.get());
-      // even reading a higher field can grow (and so move) the field table
-      if (target_field >= 0) slot = field_slot(static_cast<size_t>(target_field), true);
+      if (array != nullptr && deletions != array_deletions) cell = assoc_lookup(array, sub.get());
+      // the record may have been read again or split anew
+      if (target_field >= 0) cell = field_cell(static_cast<size_t>(target_field));
       break;
     }
   }
-  store_number(slot, x);
+  store_number(cell, x);
   if (target_field == 0) resplit_record();
-  node *result = *slot;
   if (want_old && (t->kind == N_post_inc || t->kind == N_post_dec)) return temp_number(old);
-  return operand(result);
+  return operand(cell);
 }
 
 void eval_for_effect(node *t) {
@@ -496,7 +494,7 @@ handed tree_eval(node *t) {
   set_position(t);
   switch (t->kind) {
     case N_field_ref: return read_field(t);
-    case N_element_ref: return operand(*assoc_lookup(t->left, operand(concat_exp(t->right)).get()));
+    case N_element_ref: return operand(assoc_lookup(t->left, operand(concat_exp(t->right)).get()));
     case N_concatenate:
     case N_multiply:
     case N_divide:

@@ -83,13 +83,13 @@ struct scan_guard {
 static int run_for_in(node *t) {
   for_header *h = t->right->header;
   long target_field;
-  node **slot = get_lvalue(h->init, true, &target_field);
-  if (slot == nullptr) BAIL_OUT();
+  node *cell = get_lvalue(h->init, true, &target_field);
+  if (cell == nullptr) BAIL_OUT();
   int result = FLOW_NORMAL;
   loop_depth++;
   scan_guard guard{assoc_scan(h->incr)};
   while (guard.scan != nullptr) {
-    replace_value(slot, operand(current_subscript(guard.scan)).keep());
+    put_value(cell, current_subscript(guard.scan));
     if (target_field == 0) resplit_record();
     int f = exec_flow(t->left);
     if (f != FLOW_NORMAL && f != FLOW_CONTINUE) {

@@ -63,17 +63,14 @@ struct call_result {
 // Null outside any call.  It owns nothing.
 extern call_result *current_result;
 
-// One parameter slot of a call frame: the holder, and the caller's variable
-// (or holder) that gets the holder's array back if the call makes one.  A
-// number argument is held in the slot itself, in a value node that is nobody
-// else's (neither F_OWNED nor F_TEMPORARY: a holder taking it copies it, a
-// store over it leaves it alone); a string its conversion gives it is freed
-// when the frame goes.
+// One parameter slot of a call frame: the holder, the caller's variable (or
+// holder) that gets the holder's array back if the call makes one, and the
+// holder's value, a cell (value.h) in the slot itself, which goes with the frame.
 struct frame_slot {
   node storage;  // the holder
   node *source;
   bool by_reference;  // the holder shares the caller's table
-  node number;
+  node cell;
 };
 
 // The frames of all running calls, innermost last.  Each frame is contiguous

@@ -40,15 +40,14 @@ int truth_of(node *tree);
 // Compare two values by the numeric-string rules; negative, zero or positive.
 int compare_values(node *a, node *b);
 
-// The address of the value slot a target names (a variable, parameter,
-// field or element; created when missing), or null for a non-target.  With
-// field not null, *field gets the field number of a field target, -1 for
-// any other.  The slot still holds the old value: a store drops it (see
-// replace_value).  NF
-// while -1 splits the record first; a field number below 0 is fatal
-// "attempt to access field %ld"; a function's name is fatal "`%s' is a
-// function, assignment is not allowed".
-node **get_lvalue(node *tree, bool assign, long *field = nullptr);
+// The cell of the holder a target names (a variable, parameter, field or
+// element; created when missing), or null for a non-target.  With field not
+// null, *field gets the field number of a field target, -1 for any other.
+// The cell still holds the old value: a store writes into it (put_value,
+// store_number).  NF while -1 splits the record first; a field number below
+// 0 is fatal "attempt to access field %ld"; a function's name is fatal "`%s'
+// is a function, assignment is not allowed".
+node *get_lvalue(node *tree, bool assign, long *field = nullptr);
 
 // The holder (N_variable or N_array_variable) that a parameter stands for in
 // the current call.

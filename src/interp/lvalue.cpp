@@ -29,7 +29,7 @@ long field_index(double x) {
   return n;
 }
 
-node **get_lvalue(node *t, bool assign, long *field) {
+node *get_lvalue(node *t, bool assign, long *field) {
   if (field != nullptr) *field = -1;
   switch (t->kind) {
     case N_variable:
@@ -37,14 +37,14 @@ node **get_lvalue(node *t, bool assign, long *field) {
       if (t == NF_var && number_of(t->held_value) == -1) field_slot(FIELD_LIMIT_ALL, assign);
       if (t == NF_var && assign && rules.nf_rebuilds_record) fields_follow_nf();
       if (csv_mode && (t == FS_var || t == RS_var)) csv_separator_assigned(t == FS_var);
-      return &t->held_value;
+      return t->held_value;
     case N_param:
-      return &param_holder(t)->held_value;
+      return param_holder(t)->held_value;
     case N_field_ref: {
       long n = field_number(t->left);
-      node **slot = field_slot(static_cast<size_t>(n), assign);
+      node *cell = assign ? field_cell(static_cast<size_t>(n)) : *field_slot(static_cast<size_t>(n), false);
       if (field != nullptr) *field = n;
-      return slot;
+      return cell;
     }
     case N_element_ref: {
       return assoc_lookup(t->left, operand(concat_exp(t->right)).get());

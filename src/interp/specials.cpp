@@ -27,15 +27,15 @@ static node *string_var(const char *name, const char *text) {
 static node *number_var(const char *name, double x) { return install_var(name, new_number(x)); }
 
 // a string from outside the program: a number where it looks like one
-static node *input_string(const char *text) {
-  node *v = new_string(text, strlen(text));
+static handed input_string(const char *text) {
+  operand v = temp_string(text, strlen(text));
   v->flags |= F_STRNUM;
   return v;
 }
 
-// store value (owned, taken over) as the element subscript of array
-static void put_element(node *array, operand subscript, node *value) {
-  replace_value(assoc_lookup(array, subscript.get()), value);
+// store value (a temporary) as the element subscript of array
+static void put_element(node *array, operand subscript, handed value) {
+  put_value(assoc_lookup(array, subscript.get()), value);
 }
 
 // The scalar special variables with their initial values: installation and
@@ -66,7 +66,7 @@ void init_special_vars() {
   init_stack_guard();
   for (const special_var &s : special_vars)
     *s.handle = s.text != nullptr ? string_var(s.name, s.text) : number_var(s.name, s.number);
-  ENVIRON_var = install_var("ENVIRON", null_string_node);
+  ENVIRON_var = install_var("ENVIRON", new_cell());
   for (char **e = environ; e != nullptr && *e != nullptr; e++) {
     const char *entry = *e;
     const char *eq = strchr(entry, '=');
@@ -77,7 +77,7 @@ void init_special_vars() {
 }
 
 void init_argv(int first, int argc, char **argv, const char *name) {
-  ARGV_var = install_var("ARGV", null_string_node);
+  ARGV_var = install_var("ARGV", new_cell());
   put_element(ARGV_var, temp_number(0), input_string(name));
   int count = 0;
   for (int i = first; i < argc; i++) {

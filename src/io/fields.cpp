@@ -83,7 +83,7 @@ static void set_var_number(node *var, double x) {
     v->number = x;
     return;
   }
-  store_number(&var->held_value, x);
+  store_number(v, x);
 }
 
 void init_fields() {
@@ -387,7 +387,9 @@ void fix_fields() {
   value->string = text;
   value->string_length = total;
   value->flags = F_OWNED | F_STRING | F_STRNUM;
-  replace_value(&field_table[0], value);
+  node *old = field_table[0];
+  field_table[0] = value;
+  drop_ref(old);
   // remember the OFS it was joined with
   free(rebuilt_ofs);
   rebuilt_ofs = static_cast<char *>(alloc_or_die(ofs->string_length + 1, "fix_fields"));
@@ -460,6 +462,19 @@ node **field_slot(size_t n, bool assign) {
   set_field(n, empty_text, 0, nullptr);
   set_var_number(NF_var, static_cast<double>(n));
   return &field_table[n];
+}
+
+node *field_cell(size_t n) {
+  node **slot = field_slot(n, true);
+  node *f = *slot;
+  // the empty value between fields and the record read from input are no
+  // field's own: the field gets a cell holding the same value instead
+  if (f == null_string_node || (f->flags & (F_OWNED | F_PERMANENT)) != F_OWNED) {
+    node *cell = new_cell();
+    put_value(cell, operand(f));
+    *slot = cell;
+  }
+  return *slot;
 }
 
 void keep_record_outside(const char *lo, size_t len) {

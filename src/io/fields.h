@@ -53,6 +53,10 @@ extern bool record_from_input;
 // value and changes nothing.  Sets NF once the count becomes known.
 node **field_slot(size_t n, bool assign);
 
+// The cell of field n for a store (field_slot with assign): the field's own
+// value node, made for it if it has none yet.
+node *field_cell(size_t n);
+
 // NF is about to be assigned: split the whole record and have the next field
 // reference (and so $0's rebuild) follow NF's new value.
 void fields_follow_nf();

@@ -46,19 +46,18 @@ static void assign_operand(const char *text, const char *eq) {
   name[n] = '\0';
   node *var = variable_node(name);
   free(name);
-  node **slot = get_lvalue(var, true);
+  node *cell = get_lvalue(var, true);
   const char *value = eq + 1;
-  node *v;
   if (rules.operand_escapes) {
-    v = assignment_value(value);
-  } else {
-    v = new_string(value, strlen(value));
-    v->flags |= F_STRNUM;
+    put_value(cell, assignment_value(value));
+    return;
   }
-  replace_value(slot, v);
+  node *v = new_string(value, strlen(value));
+  v->flags |= F_STRNUM;
+  put_value(cell, made_temporary(v));
 }
 
-node *assignment_value(const char *text) {
+handed assignment_value(const char *text) {
   std::string quoted;
   for (const char *p = text; *p != '\0'; p++) {
     if (*p == '\\' && p[1] != '\0') {
@@ -76,7 +75,7 @@ node *assignment_value(const char *text) {
   quoted += '"';
   node *v = new_string(quoted.c_str(), DECODE_CONSTANT);
   v->flags |= F_STRNUM;
-  return v;
+  return made_temporary(v);
 }
 
 // NR and FNR count on in place while they hold plain numbers (a number is
@@ -87,7 +86,7 @@ static void count_in(node *var) {
     v->number += 1;
     return;
   }
-  store_number(&var->held_value, number_of(v) + 1);
+  store_number(v, number_of(v) + 1);
 }
 
 static void count_record() {
@@ -110,7 +109,7 @@ static void count_many(node *var, size_t n) {
     v->number += static_cast<double>(n);
     return;
   }
-  store_number(&var->held_value, v->number + static_cast<double>(n));
+  store_number(v, v->number + static_cast<double>(n));
 }
 
 // Pass over the records of in that no main rule can match, counting them.
@@ -133,8 +132,7 @@ inbuf *nextfile() {
   int fd = -1;
   const char *name = nullptr;
   while (static_cast<double>(argv_index) < argc_now()) {
-    node **slot = assoc_lookup(ARGV_var, operand(temp_number(static_cast<double>(argv_index))).get());
-    node *arg = string_of(*slot);
+    node *arg = string_of(assoc_lookup(ARGV_var, operand(temp_number(static_cast<double>(argv_index))).get()));
     argv_index++;
     const char *text = arg->string;
     if (arg->string_length == 0) continue;
@@ -157,8 +155,8 @@ inbuf *nextfile() {
     }
     node *name = new_string(text, arg->string_length);
     name->flags |= F_STRNUM;
-    replace_value(&FILENAME_var->held_value, name);
-    store_number(&FNR_var->held_value, 0);
+    put_value(FILENAME_var->held_value, made_temporary(name));
+    store_number(FNR_var->held_value, 0);
     break;
   }
   if (fd == -1 && file_operands_seen == 0) {
@@ -243,7 +241,7 @@ double getline_op(node *tree) {
     result = (next_record(in) == 0 ? 1 : 0);
   } else {
     long target_field;
-    node **slot = get_lvalue(tree->left, true, &target_field);
+    node *cell = get_lvalue(tree->left, true, &target_field);
     // resolving the variable may have run a function that closed the input
     // (close(), or a plain getline that moved the main input on)
     if (tree->right != nullptr)
@@ -265,8 +263,8 @@ double getline_op(node *tree) {
       if (suppress_record_count != 1) count_record();
       node *v = new_string(text, static_cast<size_t>(len));
       v->flags |= F_STRNUM;
-      replace_value(slot, v);
-      if (target_field == 0) install_record((*slot)->string, (*slot)->string_length);
+      put_value(cell, made_temporary(v));
+      if (target_field == 0) install_record(cell->string, cell->string_length);
       result = (1);
     }
   }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "value/operand.h"
+
 struct node;
 
 // One open input source and its buffers.  Records are cut out of buf_start in
@@ -62,7 +64,7 @@ inbuf *nextfile();
 // decodes them): escapes decoded as in a string constant of the program; a
 // '"' stands for itself, and so does a backslash ending the text.  It compares
 // as a number where it looks like one, as a field does.
-node *assignment_value(const char *text);
+handed assignment_value(const char *text);
 
 // Stop reading the current main input as if it ended here: it is closed and
 // $0 becomes the empty record, and the next read of main input (the main

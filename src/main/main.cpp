@@ -114,8 +114,8 @@ static void make_assignment(const early_assignment &a) {
       fatal_error("-v: `%s' is a keyword, not a variable", a.name.c_str());
     var = variable_node(a.name.c_str());
   }
-  node *value = assignment_value(text);
-  replace_value(get_lvalue(var, true), value);
+  operand value = assignment_value(text);
+  put_value(get_lvalue(var, true), std::move(value));
 }
 
 // the program copy's name while a signal must remove it, else -1
@@ -277,12 +277,12 @@ static void catch_ending_signals() {
   choose_dialect(awk_name, posix);
   choose_char_mode();
   if (!rules.filename_in_begin) {
-    replace_value(get_lvalue(FILENAME_var, true), null_string_node);
+    put_value(get_lvalue(FILENAME_var, true), operand());
   }
   if (rules.convfmt) CONVFMT_var = install_var("CONVFMT", new_string("%.6g", 4));
   // where IGNORECASE means nothing it is a name like any other, uninitialized
   if (!rules.preset_ignorecase) {
-    replace_value(get_lvalue(IGNORECASE_var, true), null_string_node);
+    put_value(get_lvalue(IGNORECASE_var, true), operand());
     IGNORECASE_var = nullptr;
   }
   if (last_program_file == -1) {

@@ -7,6 +7,7 @@
 #include "parse/symtab.h"
 #include "value/diag.h"
 #include "value/node.h"
+#include "value/value.h"
 
 node *symbol_table[SYMBOL_TABLE_SIZE];
 size_t next_param_slot = 0;
@@ -176,7 +177,7 @@ node *variable_node(const char *name) {
       syntax_error("function `%s' used as a variable in its own body", sym->param_name);
     return sym;
   }
-  return install(name, build_node(null_string_node, N_variable, nullptr));
+  return install(name, build_node(new_cell(), N_variable, nullptr));
 }
 
 node *declare_parameter(char *name) {

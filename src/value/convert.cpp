@@ -434,23 +434,43 @@ bool is_numeric_string(const char *s) {
   return *s == '\0';
 }
 
-void store_number(node **slot, double x) {
-  node *old = *slot;
-  if (old == null_string_node) {
-    *slot = new_number(x);
-    return;
+void put_text(node *cell, const char *s, size_t len, uint8_t class_flags) {
+  char *text = copy_text(s, len);
+  if (cell->flags & F_STRING) text_drop(cell->string);
+  cell->string = text;
+  cell->string_length = len;
+  cell->flags = static_cast<uint8_t>(F_OWNED | F_STRING | class_flags);
+}
+
+node *new_cell() {
+  node *c = newnode(N_value);
+  init_cell(c);
+  return c;
+}
+
+void put_value(node *cell, operand v) {
+  node *n = v.get();
+  if (n == cell) return;
+  char *text = nullptr;
+  size_t len = 0;
+  if (n->flags & F_STRING) {
+    len = n->string_length;
+    if (v.owned()) {
+      text = n->string;  // a temporary's text moves over
+      n->flags &= static_cast<uint8_t>(~F_STRING);
+    } else {
+      // a text of its own is shared; one it only points at (the record in
+      // the input buffer) is copied
+      text = has_own_text(n) || n == null_string_node ? text_share(n->string) : text_copy(n->string, len, "dupnode");
+    }
   }
-  // a value that is not its holder's alone (a frame's number slot, the
-  // record node) is left as it is: the slot gets a number of its own
-  if (!(old->flags & (F_OWNED | F_TEMPORARY))) {
-    *slot = new_number(x);
-    drop_ref(old);
-    return;
-  }
-  if (old->flags & F_STRING) text_drop(old->string);
-  old->string = nullptr;
-  old->number = x;
-  old->flags = static_cast<uint8_t>(((old->flags | F_NUMBER | F_NUMVAL) & ~(F_STRING | F_STRNUM | F_UNINIT)));
+  // (dropped after the share: v may share the cell's text)
+  if (cell->flags & F_STRING) text_drop(cell->string);
+  cell->number = n->number;
+  cell->string = text;
+  cell->string_length = len;
+  cell->flags = static_cast<uint8_t>(F_OWNED | (n->flags & (F_NUMBER | F_CLASS)) | (text != nullptr ? F_STRING : 0));
+  cell->conv_stamp = n->conv_stamp;
 }
 
 value string_value(const char *s, size_t len) {

@@ -233,10 +233,6 @@ node *dupnode(node *n);
 // the permanent value and nodes nobody owns are left alone.
 void drop_ref(node *n);
 
-// The slot takes v (owned by the caller, handed over); the value it held is
-// dropped after the store, so v may be that same value.
-void replace_value(node **slot, node *v);
-
 // Make null_string_node (start-up).
 void init_null_string_node();
 

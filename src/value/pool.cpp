@@ -82,12 +82,6 @@ void drop_ref(node *n) {
   recycle_node(n);
 }
 
-void replace_value(node **slot, node *v) {
-  node *old = *slot;
-  *slot = v;
-  drop_ref(old);
-}
-
 void init_null_string_node() {
   node *n = newnode(N_value);
   n->string = text_copy("", 0, "main");

@@ -28,6 +28,13 @@ node *new_string(const char *s, size_t len);
 // As new_string, a temporary.
 handed temp_string(const char *s, size_t len);
 
+// n, a value node just made (new_number, new_string) that nobody holds, as a
+// temporary for its receiver.
+inline handed made_temporary(node *n) {
+  n->flags |= F_TEMPORARY;
+  return handed{n};
+}
+
 // Decode the escapes of a string constant in place: text runs up to the closing
 // double quote.  Returns the decoded length.  Used by new_string.
 size_t decode_string_constant(char *text);
@@ -66,9 +73,51 @@ size_t output_number_text(double x, char *out, size_t out_size);
 // digits with an optional decimal point; no exponent, no blanks, no plus.
 bool is_numeric_string(const char *s);
 
-// Make the value slot hold the number x, reusing its node when not shared;
-// a value it replaces is dropped.
-void store_number(node **slot, double x);
+/*
+** Cells.  Every holder (a variable, a parameter, an element, a field) keeps
+** its value in a value node of its own, its cell, which no other holder
+** shares and which stays at its address while the holder lives: a store
+** writes into the cell, so a value read from a holder is never freed by a
+** later store, only changed by it.  A cell owns its text (F_OWNED).
+*/
+
+// Make the value node cell the uninitialized value (a new holder's).
+inline void init_cell(node *cell) {
+  cell->kind = N_value;
+  cell->code_index = 0;
+  cell->number = 0;
+  cell->string = null_string_node->string;  // (never freed: sharing it costs nothing)
+  cell->string_length = 0;
+  cell->flags = F_OWNED | F_NUMBER | F_STRING | F_UNINIT;
+  cell->conv_stamp = CONV_STAMP_UNKNOWN;
+}
+
+// A new cell from the pool, holding the uninitialized value.
+node *new_cell();
+
+// Store v into cell: a temporary's fields move in, a value held elsewhere is
+// copied (its text shared, or copied where it only points at it).  v may be
+// the cell itself.
+void put_value(node *cell, operand v);
+
+// Store a copy of s[0..len) into cell: a string, of the class given (F_STRNUM
+// for text from input, or 0).
+void put_text(node *cell, const char *s, size_t len, uint8_t class_flags);
+
+// Store the number x into cell.
+inline void store_number(node *cell, double x) {
+  if (cell->flags & F_STRING) text_drop(cell->string);
+  cell->string = nullptr;
+  cell->string_length = 0;
+  cell->number = x;
+  cell->flags = F_OWNED | F_NUMBER | F_NUMVAL;
+}
+
+// What a cell holds goes, before its holder does (a cell inside a holder).
+inline void drop_cell(node *cell) {
+  if (cell->flags & F_STRING) text_drop(cell->string);
+  cell->flags = 0;
+}
 
 // True when the number of n is current: F_NUMBER is set, or another value
 // sharing n's text has converted it (n then takes the number and F_NUMBER).

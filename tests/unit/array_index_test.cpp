@@ -110,8 +110,8 @@ TEST_F(ArrayTest, IndexFindsWhatAChainWalkFinds) {
       }
     }
     if (op < 8) {
-      node **slot = assoc_lookup(&array, s.get());
-      if (*slot == null_string_node) *slot = new_number(round);
+      node *cell = assoc_lookup(&array, s.get());
+      if (cell->flags & F_UNINIT) store_number(cell, round);
     }
   }
   size_t visited = 0;
@@ -165,8 +165,8 @@ TEST_F(ArrayTest, LookupByValueFindsWhatAChainWalkFinds) {
           continue;
         }
       }
-      node **slot = assoc_lookup(&arr, s.get());
-      if (*slot == null_string_node) *slot = new_number(round);
+      node *cell = assoc_lookup(&arr, s.get());
+      if (cell->flags & F_UNINIT) store_number(cell, round);
     }
     kept_tables->push_back(arr.array_table);
   }
@@ -204,15 +204,15 @@ TEST_F(ArrayTest, DenseNumbersSurviveDeletionFromCrowdedRuns) {
 TEST_F(ArrayTest, EqualNumbersWithEqualTextAreDistinctOnlyWhenTheyDiffer) {
   operand sum = number(0.1 + 0.2), lit = number(0.3);
   ASSERT_EQ(std::string(sum->string), std::string(lit->string));
-  node **a = assoc_lookup(&array, sum.get());
-  node **b = assoc_lookup(&array, lit.get());
+  node *a = assoc_lookup(&array, sum.get());
+  node *b = assoc_lookup(&array, lit.get());
   EXPECT_NE(a, b);
   // a numeric string compares numerically: the newest equal number wins
   EXPECT_EQ(assoc_lookup(&array, text("0.3").get()), b);
   node *word = new_string("0.3x", 4);
   word->flags |= F_NUMBER;  // a string once used as a number, with its number 0.3
   word->number = 0.3;
-  node **c = assoc_lookup(&array, word);
+  node *c = assoc_lookup(&array, word);
   EXPECT_NE(c, b);  // different text in its own bucket
   drop(word);
 }

@@ -237,28 +237,34 @@ TEST_F(ValueTest, StringConstantEscapes) {
   EXPECT_EQ(decode("\\101\\t\""), "A\t");
 }
 
-TEST_F(ValueTest, StoreNumberLeavesSharersAlone) {
+TEST_F(ValueTest, CellsTakeStoresInPlace) {
   node *v = new_string("10", 2);
   node *a = dupnode(v);
-  node *b = dupnode(v);
-  node *slot = b;  // a holder whose text others share: store_number drops its share
-  store_number(&slot, 5);
-  EXPECT_EQ(slot->number, 5);
+  node *cell = new_cell();
+  EXPECT_TRUE(cell->flags & F_UNINIT);
+  put_value(cell, operand(v));  // a value held elsewhere: its text is shared
+  EXPECT_EQ(cell->string, v->string);
+  EXPECT_EQ(header_of(v->string)->refs, 3u);
+  store_number(cell, 5);  // the cell drops its share, the others keep theirs
+  EXPECT_EQ(cell->number, 5);
+  EXPECT_EQ(cell->flags, F_OWNED | F_NUMBER | F_NUMVAL);
   EXPECT_STREQ(a->string, "10");
-  EXPECT_STREQ(v->string, "10");
   EXPECT_EQ(header_of(v->string)->refs, 2u);
-  // an unshared slot is reused in place
-  node *own = new_number(1);
-  node *slot2 = own;
-  store_number(&slot2, 2);
-  EXPECT_EQ(slot2, own);
-  EXPECT_EQ(own->number, 2);
-  EXPECT_EQ(own->flags & (F_NUMBER | F_STRING), F_NUMBER);
-  // the permanent node is replaced, never changed
-  node *slot3 = null_string_node;
-  store_number(&slot3, 9);
-  EXPECT_NE(slot3, null_string_node);
+  // a temporary's text moves in; the cell stays where it is
+  operand t = temp_string("xyz", 3);
+  char *text = t->string;
+  put_value(cell, std::move(t));
+  EXPECT_EQ(cell->string, text);
+  EXPECT_FALSE(text_shared(text));
+  put_value(cell, operand(cell));  // itself: nothing changes
+  EXPECT_STREQ(cell->string, "xyz");
+  // the permanent empty value is copied, never changed
+  put_value(cell, operand());
+  EXPECT_TRUE(cell->flags & F_UNINIT);
   EXPECT_EQ(null_string_node->number, 0);
+  drop_ref(cell);
+  drop_ref(a);
+  drop_ref(v);
 }
 
 TEST_F(ValueTest, ValueRecordsShareTakeOverAndDropTheirText) {
@@ -367,7 +373,7 @@ TEST_F(ValueTest, RecordsRemakeTheirTextWhenTheFormatChanges) {
   EXPECT_STREQ(string_of(x).string, "3.1");
   EXPECT_STREQ(string_of(whole).string, "12");
   value shared = x;
-  replace_value(&convfmt_holder.held_value, new_string("%.4g", 4));
+  put_value(convfmt_holder.held_value, temp_string("%.4g", 4));
   EXPECT_STREQ(string_of(x).string, "3.142");
   EXPECT_STREQ(shared.string, "3.1");  // a sharer keeps the text it had
   EXPECT_STREQ(string_of(whole).string, "12");
