@@ -225,8 +225,8 @@ void recycle_node(node *n);
 // in the input buffer, a frame's number slot).
 inline bool has_own_text(const node *n) { return (n->flags & (F_OWNED | F_TEMPORARY)) != 0; }
 
-// Make a value available to one more holder; returns the node that holder
-// keeps: a temporary itself, otherwise a copy sharing its text.
+// A node of n's value for one more user (operand::hold): a temporary
+// itself, otherwise a copy sharing its text.
 node *dupnode(node *n);
 
 // Drop one holder's claim on n, releasing it when no claim is left.  Null,

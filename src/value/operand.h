@@ -54,13 +54,6 @@ class operand {
   node *get() const noexcept { return v_; }
   bool owned() const noexcept { return (v_->flags & F_TEMPORARY) != 0; }
 
-  // The node a holder keeps from now on (the temporary itself, or a copy
-  // sharing the text); the operand holds nothing afterwards.
-  node *keep() {
-    node *n = dupnode(v_);
-    v_ = nullptr;
-    return n;
-  }
   // The node, now the caller's (a temporary is its to release); the operand
   // holds nothing afterwards.
   node *release() noexcept {

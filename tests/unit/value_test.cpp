@@ -89,21 +89,19 @@ TEST_F(ValueTest, TextPointedAtIsCopiedNotShared) {
 TEST_F(ValueTest, TemporariesAreTakenOverOrReleased) {
   operand t = temp_string("abc", 3);
   node *made = t.get();
-  node *kept = t.keep();
-  EXPECT_EQ(kept, made);  // a temporary is taken over, not copied
-  EXPECT_FALSE(kept->flags & F_TEMPORARY);
-  EXPECT_TRUE(kept->flags & F_OWNED);
+  EXPECT_TRUE(t.owned());
+  operand moved = std::move(t);  // a temporary is handed on, not copied
+  EXPECT_EQ(moved.get(), made);
   EXPECT_EQ(t.get(), nullptr);  // the operand holds nothing now
-  { operand again(kept); }  // no longer a temporary: nothing happens when it goes
-  EXPECT_STREQ(kept->string, "abc");
+  node *taken = moved.release();
+  EXPECT_EQ(taken, made);
+  { operand back{handed{taken}}; }  // released when it goes
 
-  // a value held elsewhere: keep copies it, hold and secure make it the operand's own
-  operand borrowed(kept);
-  EXPECT_FALSE(borrowed.owned());
-  node *copy = borrowed.keep();
-  EXPECT_NE(copy, kept);
-  EXPECT_EQ(copy->string, kept->string);  // sharing the text
-  drop_ref(copy);
+  // a value held elsewhere: nothing happens when the operand goes; hold
+  // and secure make it the operand's own
+  node *kept = new_string("abc", 3);
+  { operand borrowed(kept); EXPECT_FALSE(borrowed.owned()); }
+  EXPECT_STREQ(kept->string, "abc");
   operand held(kept);
   held.hold();
   EXPECT_TRUE(held.owned());
