@@ -80,13 +80,15 @@ handed assignment_value(const char *text) {
 
 // NR and FNR count on in place while they hold plain numbers (a number is
 // copied, never shared); their text is made only when a program reads it.
-static void count_in(node *var) {
+[[gnu::noinline]] static void count_in_slowly(node *v) { store_number(v, number_of(v) + 1); }
+
+[[gnu::always_inline]] static inline void count_in(node *var) {
   node *v = var->held_value;
   if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL)) {
     v->number += 1;
     return;
   }
-  store_number(v, number_of(v) + 1);
+  count_in_slowly(v);
 }
 
 static void count_record() {

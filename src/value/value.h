@@ -78,7 +78,10 @@ bool is_numeric_string(const char *s);
 ** its value in a value node of its own, its cell, which no other holder
 ** shares and which stays at its address while the holder lives: a store
 ** writes into the cell, so a value read from a holder is never freed by a
-** later store, only changed by it.  A cell owns its text (F_OWNED).
+** later store, only changed by it.  An element's cell and a parameter's are
+** inside the element and the frame slot; a variable's is a node the
+** variable points at for good; a field's lives as long as its record (the
+** next record reuses it, see fields.cpp).  A cell owns its text (F_OWNED).
 */
 
 // Make the value node cell the uninitialized value (a new holder's).
