@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "interp/interp.h"
 #include "io/byte_scan.h"
@@ -27,9 +28,19 @@ const char *record_text = nullptr;
 bool record_from_input = false;
 
 static size_t field_capacity = 0;
-// per slot, a field value of an earlier record that nobody else took: its node
-// and buffer are used again, so making a field's value allocates nothing
-static node **spare_fields = nullptr;
+// Field n (from 1) holds its value in cell n, which stays where it is for
+// good: blocks of cells are added as records get wider, never moved or
+// freed.  A record's field points at its cell once its value is made (until
+// then at nothing, or at the empty value between fields); the next record's
+// field n is made in the same cell, in the same buffer when nobody shares it.
+constexpr size_t CELL_BLOCK_SHIFT = 6;
+constexpr size_t CELL_BLOCK = size_t(1) << CELL_BLOCK_SHIFT;
+// (never destroyed: the texts the cells hold stay reachable to the end)
+static std::vector<node *> &field_cells = *new std::vector<node *>;
+static node *cell_of(size_t n) { return &field_cells[n >> CELL_BLOCK_SHIFT][n & (CELL_BLOCK - 1)]; }
+// a value of $0 that a record from input replaced and nobody else took: its
+// node and buffer are what sub and gsub build the next new record text in
+static node *spare_record = nullptr;
 // Splitting only notes where each field lies in the record text; a slot of
 // field_table stays null until the field's value is wanted, which then copies
 // the bytes.  Offsets, not pointers: the text may move (keep_record_outside).
@@ -89,8 +100,6 @@ static void set_var_number(node *var, double x) {
 void init_fields() {
   if (field_table == nullptr) {
     field_table = static_cast<node **>(alloc_or_die(sizeof(node *), "init_fields"));
-    spare_fields = static_cast<node **>(alloc_or_die(sizeof(node *), "init_fields"));
-    spare_fields[0] = nullptr;
     field_spans = static_cast<field_span *>(alloc_or_die(sizeof(field_span), "init_fields"));
     field_capacity = 0;
     record_node = newnode(N_value);
@@ -157,6 +166,16 @@ static inline void capture_fs() {
   capture_new_fs(v, paragraph);
 }
 
+// Field i is no longer the record's: its cell keeps a buffer nobody shares
+// for the next record, and lets go of a text that copies of it still share.
+static void let_go(size_t i) {
+  node *f = field_table[i];
+  if (f != nullptr && f != null_string_node && (f->flags & F_STRING) && text_shared(f->string)) {
+    text_drop(f->string);
+    f->flags = 0;
+  }
+}
+
 // A field value with a text block only it holds.
 static bool reusable(node *f) {
   return f != null_string_node && f->kind == N_value &&
@@ -165,14 +184,14 @@ static bool reusable(node *f) {
 }
 
 node *take_spare_record() {
-  node *f = spare_fields[0];
-  spare_fields[0] = nullptr;
+  node *f = spare_record;
+  spare_record = nullptr;
   return f;
 }
 
 void give_back_spare_record(node *f) {
-  if (spare_fields[0] == nullptr) {
-    spare_fields[0] = f;
+  if (spare_record == nullptr) {
+    spare_record = f;
     return;
   }
   drop_ref(f);
@@ -180,14 +199,7 @@ void give_back_spare_record(node *f) {
 
 void install_record(const char *text, size_t len) {
   set_var_number(NF_var, -1);
-  for (size_t i = 1; i <= field_high; i++) {
-    node *f = field_table[i];
-    if (f == nullptr) continue;
-    if (spare_fields[i] == nullptr && reusable(f))
-      spare_fields[i] = f;
-    else
-      drop_ref(f);
-  }
+  for (size_t i = 1; i <= field_high; i++) let_go(i);
   field_high = 0;
   record_text_current = 1;
   fields_dirty = false;
@@ -195,8 +207,8 @@ void install_record(const char *text, size_t len) {
     record_from_input = false;
     node *f = field_table[0];
     if (f != record_node) {
-      if (spare_fields[0] == nullptr && reusable(f))
-        spare_fields[0] = f;  // what sub and gsub build the next new record text in
+      if (spare_record == nullptr && reusable(f))
+        spare_record = f;
       else
         drop_ref(f);
     }
@@ -220,24 +232,31 @@ void install_record(const char *text, size_t len) {
   size_t cap = field_capacity * 2 > n ? field_capacity * 2 : n;
   field_table = static_cast<node **>(realloc_or_die(field_table, (cap + 1) * sizeof(node *),
                                                     "set_field"));
-  spare_fields = static_cast<node **>(realloc_or_die(spare_fields, (cap + 1) * sizeof(node *),
-                                                     "set_field"));
   field_spans = static_cast<field_span *>(
       realloc_or_die(field_spans, (cap + 1) * sizeof(field_span), "set_field"));
-  for (size_t i = field_capacity + 1; i <= cap; i++) spare_fields[i] = nullptr;
+  while (field_cells.size() << CELL_BLOCK_SHIFT <= cap) {
+    auto *block = static_cast<node *>(alloc_or_die(CELL_BLOCK * sizeof(node), "set_field"));
+    for (size_t i = 0; i < CELL_BLOCK; i++) {
+      block[i].kind = N_value;
+      block[i].code_index = 0;
+      block[i].flags = 0;  // nothing yet
+    }
+    field_cells.push_back(block);
+  }
   field_capacity = cap;
 }
 
-// A string value of text[0..len) for slot n, in the slot's spare node when it has one.
+// Field n's cell holding a string of text[0..len), in its own buffer when
+// that has room and nobody shares it.
 static node *field_value(size_t n, const char *text, size_t len) {
-  node *f = spare_fields[n];
-  if (f == nullptr) {
-    f = new_string(text, len);
-    f->flags |= F_STRNUM;
-    return f;
+  node *f = cell_of(n);
+  if ((f->flags & F_STRING) && text_shared(f->string)) {
+    text_drop(f->string);  // (let_go does so when the record changes)
+    f->flags = 0;
   }
-  spare_fields[n] = nullptr;
-  if (text_room(f->string) < len + 1) {
+  if (!(f->flags & F_STRING)) {
+    f->string = text_alloc(len + 1, "set_field");  // (a copy may keep it: no more than it needs)
+  } else if (text_room(f->string) < len + 1) {
     text_drop(f->string);
     f->string = text_alloc(len < 32 ? 32 : len + 1, "set_field");
   } else {
@@ -416,7 +435,7 @@ static void apply_nf() {
   if (n > field_high) {
     set_field(n, empty_text, 0, nullptr);
   } else {
-    for (size_t i = n + 1; i <= field_high; i++) drop_ref(field_table[i]);
+    for (size_t i = n + 1; i <= field_high; i++) let_go(i);
     field_high = n;
   }
   set_var_number(NF_var, static_cast<double>(n));
@@ -467,8 +486,15 @@ node **field_slot(size_t n, bool assign) {
 node *field_cell(size_t n) {
   node **slot = field_slot(n, true);
   node *f = *slot;
-  // the empty value between fields and the record read from input are no
-  // field's own: the field gets a cell holding the same value instead
+  if (n != 0) {
+    // the empty value between fields is no field's own: the field's cell takes it
+    if (f != cell_of(n)) {
+      put_value(cell_of(n), operand(f));
+      *slot = cell_of(n);
+    }
+    return *slot;
+  }
+  // the record read from input is no cell: $0 gets one holding the same value
   if (f == null_string_node || (f->flags & (F_OWNED | F_PERMANENT)) != F_OWNED) {
     node *cell = new_cell();
     put_value(cell, operand(f));

@@ -26,3 +26,13 @@ stdout: "first\nsecond\n3 p r\n"
 === an element stored from a number keeps the number; its subscript variable keeps counting
 args: yawk 'BEGIN { for (i = 0; i < 3; i++) a[i] = i; i = 0.5; a[i] = i; for (k in a) s = s k "=" a[k] ";"; print s; print a[1] + a[0.5], i }'
 stdout: "0=0;1=1;2=2;0.5=0.5;\n1.5 0.5\n"
+
+=== copies of fields outlive their records; a field's buffer is made again for each record
+args: yawk '{ x = $2; a[NR] = $1; $1 = $1 "+"; k[NR] = $NF } END { print x; for (i = 1; i <= NR; i++) printf "%s %s|", a[i], k[i]; print "" }' data
+file data: "one two three\nfour five\nsix seven eight nine\naaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+stdout: "\none three|four five|six nine|aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa+|\n"
+
+=== a field stored, cut off by NF and read again; a field value taken before getline keeps its text
+args: yawk 'NR == 1 { NF = 1; $3 = "z"; print; print NF; $0 = "p q"; print $2, NF } NR == 2 { $2 = $2 "!"; y = $2; getline; print y, $2 }' data
+file data: "a b c d\nb c\nd e\n"
+stdout: "a b z d\n4\nq 2\nc! e\n"
