@@ -80,8 +80,10 @@ bool is_numeric_string(const char *s);
 ** writes into the cell, so a value read from a holder is never freed by a
 ** later store, only changed by it.  An element's cell and a parameter's are
 ** inside the element and the frame slot; a variable's is a node the
-** variable points at for good; a field's lives as long as its record (the
-** next record reuses it, see fields.cpp).  A cell owns its text (F_OWNED).
+** variable points at for good; field n's is one of the field cells, which
+** never move: each record makes its field n there (fields.cpp).  $0 read
+** from input is the record text in place until a store gives it a cell.
+** A cell owns its text (F_OWNED).
 */
 
 // Make the value node cell the uninitialized value (a new holder's).
