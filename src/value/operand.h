@@ -4,17 +4,18 @@
 
 #include "value/node.h"
 
-
 /*
 ** An operand is what an evaluation hands to whoever receives it.  Either it
 ** owns its value (a temporary: F_TEMPORARY, released when the operand goes,
 ** by return or by the exception of a next or exit), or it reads a value held
-** elsewhere (a variable, a field, an element, a constant of the program),
-** which stays valid only until the next store or record change.  Whoever
-** must keep such a value across an evaluation that could replace it makes
-** it the operand's own first (hold, secure); reads_only says when.  A moved-
-** from operand holds nothing (null) and may only be destroyed or assigned.
+** elsewhere (a holder's cell, a constant of the program), which a later
+** store may change and a new record, a deletion or the end of a call may
+** end.  Whoever must keep such a value across an evaluation that could do
+** so makes it the operand's own first (hold, secure); reads_only says when.
+** A moved-from operand holds nothing (null) and may only be destroyed or
+** assigned.
 */
+
 // An operand on its way from an evaluation to whoever receives it, small
 // enough to travel in a register: only an operand can take it, so it is
 // neither read nor dropped unreleased.
@@ -25,7 +26,7 @@ struct [[nodiscard]] handed {
 class operand {
  public:
   operand() noexcept : v_(null_string_node) {}
-  operand(handed h) noexcept : v_(h.n) {}  // NOLINT: taken as it comes
+  operand(handed h) noexcept : v_(h.n) {}  // (implicit: a handed value is taken as it comes)
   // n: a temporary, which the operand takes over, or a value held elsewhere
   explicit operand(node *n) noexcept : v_(n) {}
   operand(operand &&o) noexcept : v_(o.v_) { o.v_ = nullptr; }
@@ -69,8 +70,8 @@ class operand {
     v_ = dupnode(v_);
     v_->flags |= F_TEMPORARY;
   }
-  // As hold, with a text of its own (secure_value): a later store cannot
-  // change it even through an in-place append to the original.
+  // As hold, with a text of its own: a later store cannot change it even
+  // through an in-place append to the original (the built-ins' arguments).
   void secure();
 
  private:
