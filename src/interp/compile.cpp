@@ -867,7 +867,7 @@ static int counting_for_run(const code *c) {
   bool finite = std::isfinite(cond->kb), by_class = rules.strnums;
   for (;;) {
     node *v = S == GLOBAL ? cond->a->sym->held_value : param_slot_holder(cond->a)->held_value;
-    if (finite && v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+    if (finite && v->flags == (F_OWNED | F_NUMBER | F_NUMVAL)) {
       set_position(cond->tree);
       if (!numbers_hold<OP>(v->number, cond->kb, by_class)) break;
     } else if (!cond->truth(cond)) {
@@ -879,7 +879,7 @@ static int counting_for_run(const code *c) {
       break;
     }
     v = S == GLOBAL ? cond->a->sym->held_value : param_slot_holder(cond->a)->held_value;
-    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL) && v != null_string_node) {
+    if (v->flags == (F_OWNED | F_NUMBER | F_NUMVAL)) {
       set_position(incr->tree);
       v->number += STEP;
     } else {
